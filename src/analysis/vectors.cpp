@@ -1,13 +1,11 @@
 #include "analysis/vectors.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "analysis/platform.h"
 
 namespace morvik {
 
@@ -15,21 +13,13 @@ namespace {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-std::size_t PageSize() {
-    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
+using platform::PageSize;
 
 // Rounds up to whole pages; 0 when the result would not fit in size_t.
 std::size_t RoundUpToPages(std::size_t bytes) {
     const std::size_t page = PageSize();
     if (bytes > std::numeric_limits<std::size_t>::max() - (page - 1)) return 0;
     return (bytes + page - 1) / page * page;
-}
-
-void* MapAnonymous(std::size_t bytes) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
 }
 
 }  // namespace
@@ -54,7 +44,7 @@ TVectors& TVectors::operator=(TVectors&& other) noexcept {
 }
 
 void TVectors::Clear() {
-    if (data_ != nullptr) munmap(data_, capacityBytes_);
+    platform::FreeBlock(data_, capacityBytes_);
     data_ = nullptr;
     size_ = 0;
     capacityBytes_ = 0;
@@ -66,7 +56,7 @@ bool TVectors::TryAllocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(TVector)) return false;
     const std::size_t bytes = RoundUpToPages(n * sizeof(TVector));
     if (bytes == 0) return false;
-    void* p = MapAnonymous(bytes);
+    void* p = platform::AllocateBlock(bytes);
     if (p == nullptr) return false;
     data_ = static_cast<TVector*>(p);
     size_ = n;
@@ -74,19 +64,10 @@ bool TVectors::TryAllocate(std::size_t n) {
     return true;
 }
 
-// Takes bytes (more than now) for the array: in place or by moving page tables, which costs
-// no copy. An array that TryAppendAll put together may span mappings that mremap cannot take
-// as one; it gets a new mapping and a copy. Returns the new address or nullptr.
+// Takes bytes (more than now) for the array: on Linux in place or by moving page tables,
+// which costs no copy. Returns the new address or nullptr.
 void* TVectors::TryGrow(std::size_t bytes) {
-    if (data_ == nullptr) return MapAnonymous(bytes);
-    void* grown = mremap(data_, capacityBytes_, bytes, MREMAP_MAYMOVE);
-    if (grown != MAP_FAILED) return grown;
-    if (errno != EFAULT) return nullptr;
-    grown = MapAnonymous(bytes);
-    if (grown == nullptr) return nullptr;
-    std::memcpy(grown, data_, size_ * sizeof(TVector));
-    munmap(data_, capacityBytes_);
-    return grown;
+    return platform::GrowBlock(data_, capacityBytes_, bytes, size_ * sizeof(TVector));
 }
 
 // Grows by a quarter: the reserve stays well below half the stored size, and growing in place
@@ -103,10 +84,9 @@ bool TVectors::TryAppendGrowing(TVector v) {
         if (grown != nullptr) capacityBytes_ = bytes;
     }
     // Large arrays take transparent huge pages where the system offers them: far fewer page
-    // faults while a big file is read. Only touched 2 MiB blocks that lie wholly inside the
-    // mapping become resident, so the reserve still costs nothing until it is used.
+    // faults while a big file is read.
     if (grown != nullptr && capacityBytes_ >= kHugePageBytes) {
-        madvise(grown, capacityBytes_, MADV_HUGEPAGE);
+        platform::AdviseHugePages(grown, capacityBytes_);
     }
     if (grown == nullptr) return false;
     data_ = static_cast<TVector*>(grown);
@@ -114,8 +94,9 @@ bool TVectors::TryAppendGrowing(TVector v) {
     return true;
 }
 
-// other's pages go to the first page boundary behind this array's vectors; the gap before
-// them, less than a page, is then closed by moving the vectors down within the pages.
+// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors;
+// the gap before them, less than a page, is then closed by moving the vectors down within the
+// pages.
 bool TVectors::TryAppendAll(TVectors& other) {
     if (other.size_ == 0) {
         other.Clear();
@@ -139,10 +120,11 @@ bool TVectors::TryAppendAll(TVectors& other) {
         capacityBytes_ = bytes;
     }
     char* const base = reinterpret_cast<char*>(data_);
-    void* const moved = mremap(other.data_, other.capacityBytes_, other.capacityBytes_,
-                               MREMAP_MAYMOVE | MREMAP_FIXED, base + otherStart);
-    if (moved == MAP_FAILED) return false;
     const std::size_t otherBytes = other.size_ * sizeof(TVector);
+    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes,
+                                 base + otherStart)) {
+        return false;
+    }
     if (otherStart != usedBytes) std::memmove(base + usedBytes, base + otherStart, otherBytes);
     size_ += other.size_;
     other.data_ = nullptr;
