@@ -355,6 +355,17 @@ TEST(PortableExtendedIdentity, RandomOperands) {
     EXPECT_EQ(check.failures(), 0) << "of " << count << " random operand pairs";
 }
 
+// The steps' pi: two doubles summed, which rounds to the nearest extended value of pi.
+TEST(PortableExtended, PiFromTwoDoublesIsTheNearestExtendedPi) {
+    constexpr PortableExtended pi =
+        PortableExtended(0x1.921fb54442d18p+1) + PortableExtended(0x1.1a62633145c07p-53);
+    static_assert(pi.Significand() == 0xC90FDAA22168C235 && pi.BiasedExponent() == 16384);
+    if (kNativeExtended) {
+        EXPECT_TRUE(Same(BitsOf(pi), BitsOf(3.1415926535897932385L)));
+        EXPECT_TRUE(Same(BitsOf(pi), BitsOf(0x1.921fb54442d18p+1L + 0x1.1a62633145c07p-53L)));
+    }
+}
+
 // Constant folding: the type's arithmetic works at compile time, so tables of constants can
 // be built from exact operations.
 TEST(PortableExtended, ComputesAtCompileTime) {
