@@ -97,6 +97,16 @@ class PortableExtended {
         return std::bit_cast<double>(sign | (biasedField + kept));
     }
 
+    // Truncates toward zero, like a conversion of long double; the value must fit.
+    template <std::integral Integer>
+    constexpr explicit operator Integer() const {
+        const int exponent = BiasedExponent() - kBias;  // of bit 63
+        if (exponent < 0) return 0;
+        const std::uint64_t magnitude =
+            exponent >= 63 ? significand_ : significand_ >> (63 - exponent);
+        return static_cast<Integer>(Negative() ? std::uint64_t{0} - magnitude : magnitude);
+    }
+
     friend constexpr PortableExtended operator-(PortableExtended x) {
         x.signExponent_ ^= 0x8000;
         return x;

@@ -373,6 +373,9 @@ TEST(PortableExtended, ComputesAtCompileTime) {
     static_assert(tenth.Significand() == 0xCCCCCCCCCCCCCCCD);
     static_assert(static_cast<double>(tenth) == 0.1);
     static_assert(PortableExtended(0.5) + 0.25 == 0.75);
+    static_assert(static_cast<unsigned>(PortableExtended(89.75)) == 89);
+    static_assert(static_cast<int>(PortableExtended(-2.5)) == -2);
+    static_assert(static_cast<std::uint64_t>(PortableExtended(0x1p63)) == std::uint64_t{1} << 63);
 }
 
 }  // namespace
