@@ -102,44 +102,58 @@ std::string GeneratedDataSet(int index) {
     };
     const int shape = index % 8;
     const int count = index % 50 == 49 ? 20000 + index * 10 : 1 + static_cast<int>(random() % 60);
+    // One random draw per statement: the order of evaluation of arguments and operands
+    // differs between compilers, the data sets must not.
+    const auto number = [&random](int digits, int range) {
+        return RandomNumber(random, digits, range);
+    };
+    const auto scaled = [&random, &number](const char* exponentSign, unsigned low,
+                                           unsigned spread) {
+        std::string text = number(17, 0);
+        return text + "e" + exponentSign + std::to_string(low + random() % spread);
+    };
     for (int i = 0; i < count; ++i) {
+        std::string x, y;
         switch (shape) {
             case 0:  // short numbers
-                line(RandomNumber(random, 1 + random() % 4, 0),
-                     RandomNumber(random, 1 + random() % 4, 0));
+                x = number(1 + static_cast<int>(random() % 4), 0);
+                y = number(1 + static_cast<int>(random() % 4), 0);
                 break;
             case 1:  // long numbers, wide exponents
-                line(RandomNumber(random, 19, 30), RandomNumber(random, 19, 30));
+                x = number(19, 30);
+                y = number(19, 30);
                 break;
-            case 2: {  // near a line
-                const std::string x = RandomNumber(random, 6, 0);
-                line(x, x + std::to_string(random() % 10));
+            case 2:  // near a line
+                x = number(6, 0);
+                y = x + std::to_string(random() % 10);
                 break;
-            }
             case 3: {  // isotropic: the corners of squares about the origin
                 const std::string r = std::to_string(1 + random() % 9);
                 line(r, "0");
                 line("-" + r, "0");
                 line("0", r);
-                line("0", "-" + r);
+                x = "0";
+                y = "-" + r;
                 break;
             }
             case 4:  // one point repeated
-                line("2.5", "-1.25");
+                x = "2.5";
+                y = "-1.25";
                 break;
             case 5:  // near the largest magnitudes that still compute, and past them
-                line(RandomNumber(random, 17, 0) + "e" + std::to_string(150 + random() % 10),
-                     RandomNumber(random, 17, 0));
+                x = scaled("", 150, 10);
+                y = number(17, 0);
                 break;
             case 6:  // tiny values: subnormal products
-                line(RandomNumber(random, 17, 0) + "e-" + std::to_string(150 + random() % 170),
-                     RandomNumber(random, 17, 0) + "e-" + std::to_string(150 + random() % 170));
+                x = scaled("-", 150, 170);
+                y = scaled("-", 150, 170);
                 break;
             default:  // ties in the last printed digit
-                line(std::to_string(random() % 1000) + ".0005",
-                     std::to_string(random() % 1000) + ".0015");
+                x = std::to_string(random() % 1000) + ".0005";
+                y = std::to_string(random() % 1000) + ".0015";
                 break;
         }
+        line(x, y);
     }
     return text;
 }
