@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <utility>
 
+// The common paths of the operations in the steps' inner loops must inline whole: a call per
+// operation costs more than the operation.
+#if defined(__GNUC__)
+#define MORVIK_EXTENDED_INLINE [[gnu::always_inline]]
+#else
+#define MORVIK_EXTENDED_INLINE
+#endif
+
 namespace morvik {
 
 class PortableExtended {
@@ -21,7 +29,8 @@ class PortableExtended {
     constexpr PortableExtended() = default;  // +0
 
     // Conversions from double and from integers are exact, as every such value fits.
-    constexpr PortableExtended(double value) {  // NOLINT: implicit like long double
+    MORVIK_EXTENDED_INLINE constexpr PortableExtended(
+        double value) {  // NOLINT: implicit like long double
         const auto bits = std::bit_cast<std::uint64_t>(value);
         const bool negative = bits >> 63;
         const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -68,7 +77,7 @@ class PortableExtended {
 
     // Rounds to the nearest double, ties to even, with double subnormals and overflow to
     // infinity.
-    constexpr explicit operator double() const {
+    MORVIK_EXTENDED_INLINE constexpr explicit operator double() const {
         const std::uint64_t sign = std::uint64_t{Negative()} << 63;
         const int biased = BiasedExponent();
         if (biased - (kBias - 1022) >= 0 && biased - (kBias - 1022) < 2046) [[likely]] {
@@ -112,14 +121,17 @@ class PortableExtended {
         return x;
     }
 
-    friend constexpr PortableExtended operator+(PortableExtended a, PortableExtended b) {
+    MORVIK_EXTENDED_INLINE friend constexpr PortableExtended operator+(PortableExtended a,
+                                                                       PortableExtended b) {
         return Add(a, b, b.Negative());
     }
-    friend constexpr PortableExtended operator-(PortableExtended a, PortableExtended b) {
+    MORVIK_EXTENDED_INLINE friend constexpr PortableExtended operator-(PortableExtended a,
+                                                                       PortableExtended b) {
         return Add(a, b, !b.Negative());
     }
 
-    friend constexpr PortableExtended operator*(PortableExtended a, PortableExtended b) {
+    MORVIK_EXTENDED_INLINE friend constexpr PortableExtended operator*(PortableExtended a,
+                                                                       PortableExtended b) {
         const bool negative = a.Negative() != b.Negative();
         const unsigned ea = a.BiasedExponent(), eb = b.BiasedExponent();
         if (ea - 1 < kMaxBiasedExponent - 1 && eb - 1 < kMaxBiasedExponent - 1) [[likely]] {
@@ -141,8 +153,27 @@ class PortableExtended {
                      product);
     }
 
-    friend constexpr PortableExtended operator/(PortableExtended a, PortableExtended b) {
+    MORVIK_EXTENDED_INLINE friend constexpr PortableExtended operator/(PortableExtended a,
+                                                                       PortableExtended b) {
         const bool negative = a.Negative() != b.Negative();
+        const unsigned ea = a.BiasedExponent(), eb = b.BiasedExponent();
+        if (ea - 1 < kMaxBiasedExponent - 1 && eb - 1 < kMaxBiasedExponent - 1) [[likely]] {
+            // Both normal: one division gives the 64-bit quotient, its remainder the rounding.
+            const int extra = a.significand_ >= b.significand_ ? 63 : 64;
+            const unsigned __int128 numerator = static_cast<unsigned __int128>(a.significand_)
+                                                << extra;
+            const auto quotient = static_cast<std::uint64_t>(numerator / b.significand_);
+            const auto remainder = static_cast<std::uint64_t>(
+                numerator - static_cast<unsigned __int128>(quotient) * b.significand_);
+            const int biased = static_cast<int>(ea) - static_cast<int>(eb) + kBias + 63 - extra;
+            if (biased >= 1 && biased < kMaxBiasedExponent) [[likely]] {
+                const std::uint64_t rest = b.significand_ - remainder;  // > 0
+                const std::uint64_t up = static_cast<std::uint64_t>(remainder > rest) |
+                                         (static_cast<std::uint64_t>(remainder == rest) & quotient);
+                // The quotient is below 2^64 - 1 whenever it can round up: no carry.
+                return FromBits(negative, static_cast<std::uint16_t>(biased), quotient + (up & 1));
+            }
+        }
         if (a.IsNaN() || b.IsNaN()) return Propagate(a, b);
         if (a.IsInf()) return b.IsInf() ? DefaultNaN() : Infinity(negative);
         if (b.IsInf()) return FromBits(negative, 0, 0);
@@ -247,8 +278,9 @@ class PortableExtended {
     }
 
     // Round for m with bit 127 set, standing for 2^(biased - kBias).
-    static constexpr PortableExtended RoundNormalised(bool negative, int biased,
-                                                      unsigned __int128 m) {
+    MORVIK_EXTENDED_INLINE static constexpr PortableExtended RoundNormalised(bool negative,
+                                                                             int biased,
+                                                                             unsigned __int128 m) {
         if (biased < 1 || biased >= kMaxBiasedExponent) [[unlikely]] {
             return Round(negative, biased - 127, m);
         }
@@ -266,7 +298,12 @@ class PortableExtended {
     }
 
     // a + b with b's sign taken as bNegative.
-    static constexpr PortableExtended Add(PortableExtended a, PortableExtended b, bool bNegative);
+    MORVIK_EXTENDED_INLINE static constexpr PortableExtended Add(PortableExtended a,
+                                                                 PortableExtended b,
+                                                                 bool bNegative);
+    // Add for operands that are not both normal.
+    static constexpr PortableExtended AddSpecial(PortableExtended a, PortableExtended b,
+                                                 bool bNegative);
 
     std::uint64_t significand_ = 0;
     std::uint16_t signExponent_ = 0;
@@ -332,6 +369,11 @@ constexpr PortableExtended PortableExtended::Add(PortableExtended a, PortableExt
         const int shift = CountLeadingZeros(sum);
         return RoundNormalised(negative, exponent + 2 - shift, sum << shift);
     }
+    return AddSpecial(a, b, bNegative);
+}
+
+constexpr PortableExtended PortableExtended::AddSpecial(PortableExtended a, PortableExtended b,
+                                                        bool bNegative) {
     if (a.IsNaN() || b.IsNaN()) return Propagate(a, b);
     b.signExponent_ = Pack(bNegative, b.BiasedExponent());
     if (a.IsInf() || b.IsInf()) {
