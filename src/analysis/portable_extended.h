@@ -348,7 +348,7 @@ constexpr PortableExtended PortableExtended::Add(PortableExtended a, PortableExt
     if (ea - 1 < kMaxBiasedExponent - 1 && eb - 1 < kMaxBiasedExponent - 1) [[likely]] {
         // Both normal: the same steps as below without the special cases, and without
         // branches on the operands' order, which is as good as random.
-        const bool aLarger = ea > eb || (ea == eb && a.significand_ >= b.significand_);
+        const bool aLarger = a.MagnitudeKey() >= b.MagnitudeKey();  // no branch
         const std::uint64_t swap = std::uint64_t{0} - !aLarger;
         const std::uint64_t large = a.significand_ ^ ((a.significand_ ^ b.significand_) & swap);
         const std::uint64_t small = b.significand_ ^ ((a.significand_ ^ b.significand_) & swap);
