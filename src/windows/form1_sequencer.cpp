@@ -193,6 +193,7 @@ void TForm1::ProcessingError(const QString& Msg) {
                         QStringLiteral("\n\nApplication will be closed."),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ProcessingErrorBox"));
+    box.setTextFormat(Qt::PlainText);  // the message may name a file
     box.exec();
     // The end takes effect once control is back in the event loop.
     endRequested_ = true;

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "windows/printable_name.h"
+
 namespace morvik {
 namespace {
 
 QString CannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+        .arg(PrintableName(QDir::toNativeSeparators(path)), reason);
 }
 
 QString SystemReason(int error) {
