@@ -13,7 +13,7 @@ set(morvik_generated_dir ${PROJECT_BINARY_DIR}/packaging)
 set(morvik_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/morvik)
 
 # Debian's changelog wants the date in RFC 2822 form, weekday included.
-execute_process(COMMAND env LC_ALL=C date -u -R -d "${MORVIK_RELEASE_DATE} 12:00:00"
+execute_process(COMMAND env LC_ALL=C TZ=UTC date -R -d "${MORVIK_RELEASE_DATE} 12:00:00"
                 OUTPUT_VARIABLE MORVIK_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
 
@@ -24,7 +24,9 @@ configure_file(${morvik_packaging_dir}/morvik.1.in ${morvik_generated_dir}/morvi
 # then its text indented by one space with "." for empty lines.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE morvik_license)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" morvik_license_copyright "${morvik_license}")
+if(NOT morvik_license MATCHES "Copyright \\(c\\) ([^\n]*)")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) <year> <holders>\"")
+endif()
 set(MORVIK_COPYRIGHT "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" morvik_license "${morvik_license}")
 string(STRIP "${morvik_license}" morvik_license)
