@@ -5,6 +5,8 @@
 # `xdotool windowclose` destroys the X window behind Qt's back and the program keeps running.
 set -euo pipefail
 program=$1
+# The test command runs its tests offscreen; here the point is a real window on the display.
+unset QT_QPA_PLATFORM
 runtime_dir=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime_dir
 openbox --sm-disable >/dev/null 2>&1 & wm=$!
