@@ -34,3 +34,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build/fuzz --target fuzz_data_reader
   bash fuzz/run.sh build/fuzz 30
 fi
+
+echo "== Debian package: build, lintian, install, start and close, purge"
+bash tests/package/run.sh build/release
