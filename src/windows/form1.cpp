@@ -3,6 +3,7 @@
 #include "windows/form1.h"
 
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -71,6 +72,15 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
     dialog->setDefaultSuffix(defaultSuffix);
     // The save dialogs ask before replacing an existing file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Qt's own dialog completes a typed path with a popup list. When its folder is read only
+    // after the dialog has closed (a path typed quickly, then Return), the completer opens that
+    // popup over the main window, where it would swallow the next click. Detached from the name
+    // field when the dialog closes, it cannot; the field attaches it again when it next takes
+    // the focus.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            completer->setWidget(nullptr);
+    });
     return dialog;
 }
 
