@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -16,6 +15,7 @@
 #include "windows/artwork.h"
 #include "windows/fonts.h"
 #include "windows/report_memo.h"
+#include "windows/sharp_picture.h"
 
 namespace {
 
@@ -53,9 +53,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, const QPixmap& pixmap) {
-    auto* picture = Named(new QLabel(parent), name);
-    picture->setPixmap(pixmap);
+QLabel* MakePicture(QWidget* parent, const char* name, const QIcon& resolutions) {
+    auto* picture = Named(new morvik::SharpPicture(resolutions, QSize(225, 98), parent), name);
     picture->setGeometry(8, 18, 225, 98);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->hide();
