@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice (a release
-# build, then one under AddressSanitizer + UndefinedBehaviorSanitizer) and a short fuzz run
-# of the data file reader.
+# build, then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window
+# suites once more under a comma locale, and a short fuzz run of the data file reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +13,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_T
   -DMORVIK_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
+
+echo "== chart and window tests again under a comma locale (de_DE.UTF-8)"
+bash tests/locale/run-comma-locale.sh build/release
 
 echo "== one whole walk under valgrind memcheck"
 bash tests/valgrind/run-walk.sh build/release
@@ -31,3 +34,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build/fuzz --target fuzz_data_reader
   bash fuzz/run.sh build/fuzz 30
 fi
+
+echo "== Debian package: build, lintian, install, start and close, purge"
+bash tests/package/run.sh build/release

@@ -44,8 +44,7 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
     platform::AdviseSequentialReading(file.Get());
 
     try {
-        return reader::ReadOpenFile(file.Get(), static_cast<std::uint64_t>(status.st_size),
-                                    vectors);
+        return reader::ReadOpenFile(file.Get(), status, vectors);
     } catch (const std::bad_alloc&) {
         return {ReadOutcome::OutOfMemory, 0};
     }
