@@ -46,7 +46,7 @@ void BM_Steps2To4(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_Steps2To4)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Steps2To4)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_SubtractMeans(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
@@ -98,7 +98,10 @@ void BM_ProjectionAnimationFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectionAnimationFrame)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of the step 6 rotation: t and the rotated point of every point.
 void BM_RotationFrame(benchmark::State& state) {
@@ -122,7 +125,7 @@ void BM_RotationFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvik
