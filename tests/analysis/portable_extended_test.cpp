@@ -222,10 +222,8 @@ std::vector<Bits> EdgeOperands() {
     // Exact squares (of integers and of binary fractions) and their neighbours.
     for (const std::uint64_t root : {std::uint64_t{3}, std::uint64_t{0xFFFFFFFF},
                                      std::uint64_t{0xB504F333}, std::uint64_t{0x80000001}}) {
-        const unsigned __int128 square = static_cast<unsigned __int128>(root) * root;
-        const int shift = std::countl_zero(static_cast<std::uint64_t>(square >> 64)) +
-                          ((square >> 64) == 0 ? 64 : 0);
-        const auto top = static_cast<std::uint64_t>((square << shift) >> 64);
+        const std::uint64_t square = root * root;  // roots below 2^32
+        const std::uint64_t top = square << std::countl_zero(square);
         for (const std::uint64_t s : {top, top + 1, top - 1}) {
             for (const int exponent : {kOne, kOne + 1, kOne + 100, kOne - 101}) {
                 v.push_back(Make(false, exponent, s));
@@ -314,7 +312,7 @@ class RandomOperands {
                 static constexpr int kEnds[] = {16383 + 1023, 16383 - 1022, 16383 - 1074, 1, 32766};
                 const int end = kEnds[random_() % 5];
                 const int exponent = end + static_cast<int>(random_() % 9) - 4;
-                if (exponent <= 0) return Make(negative, 0, significand >> (random_() % 64 + 1));
+                if (exponent <= 0) return Make(negative, 0, significand >> (random_() % 63 + 1));
                 if (exponent >= 0x7FFF) break;
                 return Make(negative, exponent, significand);
             }
