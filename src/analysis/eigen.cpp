@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/extended.h"
 #include "analysis/extended_store.h"
 #include "analysis/number_format.h"
 
@@ -13,9 +12,10 @@ namespace {
 
 // Scales v to unit length: the squares and their sum in extended precision, the norm stored.
 TPCVector Normalised(double x, double y) {
-    const Extended q = Extended(x) * x + Extended(y) * y;
-    const double norm = StoreChecked(Sqrt(q));
-    return {StoreChecked(x / Extended(norm)), StoreChecked(y / Extended(norm))};
+    const long double q = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
+    const double norm = StoreChecked(std::sqrt(q));
+    return {StoreChecked(x / static_cast<long double>(norm)),
+            StoreChecked(y / static_cast<long double>(norm))};
 }
 
 // The eigenvector of eigenvalue lambda, normalised; none when every coefficient of both rows
@@ -23,11 +23,11 @@ TPCVector Normalised(double x, double y) {
 // (including the sign of a zero component) depends on this order and on the negations being
 // applied to the numerators.
 std::optional<TPCVector> EigenvectorFor(const TCovMatrix& m, double lambda) {
-    const Extended l = lambda;
-    const Extended c11 = m.c11;
-    const Extended c12 = m.c12;
-    const Extended c21 = m.c21;
-    const Extended c22 = m.c22;
+    const long double l = lambda;
+    const long double c11 = m.c11;
+    const long double c12 = m.c12;
+    const long double c21 = m.c21;
+    const long double c22 = m.c22;
     if (c12 != 0) return Normalised(1, StoreChecked(-(c11 - l) / c12));
     if (c22 - l != 0) return Normalised(1, StoreChecked(-c21 / (c22 - l)));
     if (c21 != 0) return Normalised(StoreChecked(-(c22 - l) / c21), 1);
@@ -48,13 +48,14 @@ TEigenAnalysis AnalyseEigenvectors(const TCovMatrix& m) {
     std::vector<std::string>& lines = result.ReportLines;
     lines = {"Eigenvectors/eigenvalues for the covariance matrix:", ""};
 
-    const Extended c11 = m.c11;
-    const Extended c22 = m.c22;
-    const Extended trace = c11 + c22;
-    const double d = StoreChecked(trace * trace / 4 - (c11 * c22 - Extended(m.c12) * m.c21));
+    const long double c11 = m.c11;
+    const long double c22 = m.c22;
+    const long double trace = c11 + c22;
+    const double d =
+        StoreChecked(trace * trace / 4 - (c11 * c22 - static_cast<long double>(m.c12) * m.c21));
     if (d > 0) {
-        const Extended r = Sqrt(Extended(d));
-        const Extended h = trace / 2;
+        const long double r = std::sqrt(static_cast<long double>(d));
+        const long double h = trace / 2;
         const double eigenvalue1 = StoreChecked(r + h);
         const double eigenvalue2 = StoreChecked(h - r);
         lines.push_back("Eigenvalue 1 = " + Fixed3(eigenvalue1));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/eigen.h"
-#include "analysis/extended.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -20,23 +19,26 @@ constexpr int kProjectionFrames = 30;
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
 inline double NewValue(TPCVector pc, TVector z) {
-    return static_cast<double>(Extended(pc.x) * z.X + Extended(pc.y) * z.Y);
+    return static_cast<double>(static_cast<long double>(pc.x) * z.X +
+                               static_cast<long double>(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
 inline TVector ProjectionPoint(TPCVector pc, double t) {
-    return {static_cast<double>(Extended(pc.x) * t), static_cast<double>(Extended(pc.y) * t)};
+    return {static_cast<double>(static_cast<long double>(pc.x) * t),
+            static_cast<double>(static_cast<long double>(pc.y) * t)};
 }
 
 // Position of a point in frame k (1..30) on its way from z to p: z + (k/30) * (p - z), with
 // p - z and each product stored as doubles; k / 30 is formed from the integer and 30.0.
 inline TVector AnimationPosition(TVector z, TVector p, int frame) {
-    const Extended f = Extended(frame) / 30.0;
-    const double dx = static_cast<double>(Extended(p.X) - z.X);
-    const double dy = static_cast<double>(Extended(p.Y) - z.Y);
+    const long double f = static_cast<long double>(frame) / 30.0;
+    const double dx = static_cast<double>(static_cast<long double>(p.X) - z.X);
+    const double dy = static_cast<double>(static_cast<long double>(p.Y) - z.Y);
     const double stepX = static_cast<double>(f * dx);
     const double stepY = static_cast<double>(f * dy);
-    return {static_cast<double>(Extended(z.X) + stepX), static_cast<double>(Extended(z.Y) + stepY)};
+    return {static_cast<double>(static_cast<long double>(z.X) + stepX),
+            static_cast<double>(static_cast<long double>(z.Y) + stepY)};
 }
 
 // The whole step 5 report: six header lines and the first 100 new values.

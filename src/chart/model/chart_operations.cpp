@@ -5,12 +5,14 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/extended.h"
 #include "analysis/numeric_error.h"
 #include "chart/model/chart_model.h"
 
 namespace morvik::chart {
 namespace {
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64);
 
 double StoreFinite(Extended value) {
     const double stored = static_cast<double>(value);
@@ -22,7 +24,7 @@ double StoreFinite(Extended value) {
 // largest double of its sign: the points still fit, with less of a margin on that side.
 double StoreClamped(Extended value) {
     constexpr double kLargest = std::numeric_limits<double>::max();
-    if (IsNaN(value)) throw NumericError();
+    if (std::isnan(value)) throw NumericError();
     return static_cast<double>(std::clamp<Extended>(value, -kLargest, kLargest));
 }
 
@@ -46,7 +48,7 @@ void FitAxes(ChartModel& model) {
     const double lo = std::fmin(b.minX, b.minY);
     const double hi = std::fmax(b.maxX, b.maxY);
     // Everything is computed before any axis changes, so a failure leaves both axes as they were.
-    const double margin = StoreFinite(Fabs(Extended{hi} - lo) * (Extended(1) / 20));
+    const double margin = StoreFinite(std::fabs(Extended{hi} - lo) * 0.05L);
     const double minimum = StoreClamped(Extended{lo} - margin);
     const double maximum = StoreClamped(Extended{hi} + margin);
     model.BottomAxis.SetAutomatic(false);

@@ -1,8 +1,6 @@
 #pragma once
 // Maps axis values to pixel positions and back, safely for any double range.
 
-#include "analysis/extended.h"
-
 namespace morvik::chart {
 
 class AxisMapping {
@@ -22,7 +20,7 @@ class AxisMapping {
     // range-check before converting to int.
     double ToPixel(double value) const { return base_ + (value * pre_ - offset_) * scale_; }
     // The value at a pixel position, in the extended precision of the range arithmetic.
-    Extended ToValue(double pixel) const;
+    long double ToValue(double pixel) const;
 
     bool Middle() const { return middle_; }
     double Minimum() const { return minimum_; }
