@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <array>
 #include <random>
+#include <vector>
 
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
@@ -19,11 +20,11 @@ namespace {
 void FillCloud(morvik::chart::ChartSeries& series, std::size_t count, unsigned seed) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> d(0, 1);
-    series.Reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double a = d(rng), b = d(rng);
         series.AddXY(a, 0.6 * a + 0.4 * b);
     }
+    series.PlacePendingPoints();
 }
 
 struct Chart {
@@ -89,12 +90,17 @@ void BM_RedrawArrows(benchmark::State& state) {
     ChartModel& m = chart.widget.Model();
     std::mt19937 rng(3);
     std::normal_distribution<double> d(0, 1);
-    m.Series4.Reserve(1'000'000);
-    for (int i = 0; i < 1'000'000; ++i) {
+    std::vector<std::array<double, 4>> arrows(1'000'000);
+    for (auto& arrow : arrows) {
         const double x = d(rng), y = 0.6 * x + 0.4 * d(rng);
         const double t = 0.8 * x + 0.6 * y;
-        m.Series4.AddArrow(x, y, 0.8 * t, 0.6 * t);
+        arrow = {x, y, 0.8 * t, 0.6 * t};
     }
+    m.Series4.AddArrows(arrows.size(), [&](std::size_t first, std::size_t count,
+                                           const std::array<double*, 4>& out) {
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t c = 0; c < 4; ++c) out[c][k] = arrows[first + k][c];
+    });
     m.Series1.SetActive(false);
     m.Series4.SetActive(true);
     chart.Redraw(state);
@@ -109,7 +115,8 @@ void BM_AddPointsInRandomOrder(benchmark::State& state) {
     for (auto _ : state) {
         ChartModel model;
         for (double x : xs) model.Series1.AddXY(x, x);
-        benchmark::DoNotOptimize(model.Series1.XValue(0));  // places the points
+        model.Series1.PlacePendingPoints();
+        benchmark::DoNotOptimize(model.Series1.XValues().data());
     }
 }
 BENCHMARK(BM_AddPointsInRandomOrder)
@@ -135,7 +142,7 @@ void BM_AddPointsInBulk(benchmark::State& state) {
     for (auto _ : state) {
         ChartModel model;
         model.Series1.AddXYs(n, source);
-        benchmark::DoNotOptimize(model.Series1.XValue(0));
+        benchmark::DoNotOptimize(model.Series1.XValues().data());
     }
 }
 BENCHMARK(BM_AddPointsInBulk)
@@ -144,7 +151,7 @@ BENCHMARK(BM_AddPointsInBulk)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 
-// The sort alone, as the first read after out-of-order adds runs it: points of a data set (a
+// The sort alone, as placing the points after out-of-order adds runs it: points of a data set (a
 // normal cloud around a few units), fresh copies each time.
 void BM_StableSortByX(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));

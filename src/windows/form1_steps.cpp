@@ -176,8 +176,8 @@ void TForm1::MoveDataToProjection() {
     auto& series1 = ChartModel().Series1;
     const std::uint32_t count = Data.Count;
     // Every frame writes, by index, the position of the vector with the same index.
-    const std::span<double> xs = series1.XValues();
-    const std::span<double> ys = series1.YValues();
+    const std::span<double> xs = series1.WritableXValues();
+    const std::span<double> ys = series1.WritableYValues();
     const std::size_t n = std::min<std::size_t>(count, xs.size());
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
         morvik::ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
@@ -208,8 +208,8 @@ bool TForm1::DeriveNewDataSet() {
 
     double angle = morvik::StartAngle(PCVector);
     const unsigned frames = morvik::FrameCount(angle);
-    const std::span<double> xs = model.Series3.XValues();
-    const std::span<double> ys = model.Series3.YValues();
+    const std::span<double> xs = model.Series3.WritableXValues();
+    const std::span<double> ys = model.Series3.WritableYValues();
     // Point j of the projection series takes the new value of vector j.
     const std::size_t n = std::min<std::size_t>(xs.size(), Data.Count);
     for (unsigned frame = 0; frame < frames; ++frame) {

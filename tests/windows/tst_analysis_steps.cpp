@@ -39,7 +39,7 @@ class AnalysisStepsTest : public QObject {
         f.button("btnBack")->click();
         QCOMPARE(f.form().ReportLines(), reports[1]);
         // Step 2 re-plots the zero-mean points; step 3 leaves them as they are.
-        QCOMPARE(f.form().Chart()->Model().Series1.XValue(0), -2.0);
+        QCOMPARE(f.form().Chart()->Model().Series1.XValues()[0], -2.0);
     }
 
     void failedEigenvectorKeepsNextDisabledUntilBack() {

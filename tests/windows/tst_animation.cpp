@@ -58,7 +58,7 @@ class AnimationTest : public QObject {
             if (ms != 33) return;
             std::vector<std::pair<quint64, quint64>> frame;
             for (std::size_t i = 0; i < model.Series1.Count(); ++i) {
-                frame.emplace_back(Bits(model.Series1.XValue(i)), Bits(model.Series1.YValue(i)));
+                frame.emplace_back(Bits(model.Series1.XValues()[i]), Bits(model.Series1.YValues()[i]));
             }
             frames.push_back(frame);
         };
@@ -89,7 +89,7 @@ class AnimationTest : public QObject {
         QVERIFY(!model.Series4.Active());
         QVERIFY(model.Series2.Active() && model.Series3.Active());
         QCOMPARE(model.Series1.Count(), std::size_t{3});
-        QCOMPARE(model.Series1.XValue(0), -2.0);  // sorted by X again: -2, 0, 2
+        QCOMPARE(model.Series1.XValues()[0], -2.0);  // sorted by X again: -2, 0, 2
         QCOMPARE(model.Series4.Count(), std::size_t{3});
         QCOMPARE(model.Series2.Count(), std::size_t{2});
     }
@@ -148,8 +148,8 @@ class AnimationTest : public QObject {
         QList<double> angles;
         recorder.onPause = [&](int ms) {
             QCOMPARE(ms, 30);
-            angles << std::atan2(model.Series3.YValue(far) / tFar,
-                                 model.Series3.XValue(far) / tFar) *
+            angles << std::atan2(model.Series3.YValues()[far] / tFar,
+                                 model.Series3.XValues()[far] / tFar) *
                           180 / M_PI;
         };
         recorder.clear();
@@ -165,20 +165,20 @@ class AnimationTest : public QObject {
         // Final placement on the X axis at the new values; the X axis line across the range
         // the chart last computed (the fixed range of step 5 when no frame was drawn).
         for (std::size_t j = 0; j < data.Count; ++j) {
-            QCOMPARE(Bits(model.Series3.XValue(j)),
+            QCOMPARE(Bits(model.Series3.XValues()[j]),
                      Bits(morvik::NewValue(pc, data.ZeroMeanVectors[j])));
-            QCOMPARE(Bits(model.Series3.YValue(j)), Bits(0.0));
+            QCOMPARE(Bits(model.Series3.YValues()[j]), Bits(0.0));
         }
         QVERIFY(model.BottomAxis.Automatic() && model.LeftAxis.Automatic());
         QCOMPARE(model.Series2.Count(), std::size_t{2});
-        QCOMPARE(model.Series2.YValue(0), 0.0);
-        QCOMPARE(model.Series2.YValue(1), 0.0);
+        QCOMPARE(model.Series2.YValues()[0], 0.0);
+        QCOMPARE(model.Series2.YValues()[1], 0.0);
         if (frames == 0) {
-            QCOMPARE(model.Series2.XValue(0), fixedMinimum);
-            QCOMPARE(model.Series2.XValue(1), fixedMaximum);
+            QCOMPARE(model.Series2.XValues()[0], fixedMinimum);
+            QCOMPARE(model.Series2.XValues()[1], fixedMaximum);
         } else {
-            QCOMPARE(model.Series2.XValue(0), model.BottomAxis.Minimum());
-            QCOMPARE(model.Series2.XValue(1), model.BottomAxis.Maximum());
+            QCOMPARE(model.Series2.XValues()[0], model.BottomAxis.Minimum());
+            QCOMPARE(model.Series2.XValues()[1], model.BottomAxis.Maximum());
         }
         QStringList expectedReport = step5Report;
         expectedReport[1] = QStringLiteral("red dashed line is the X-axis.");

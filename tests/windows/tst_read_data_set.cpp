@@ -24,8 +24,8 @@ class ReadDataSetTest : public QObject {
         QVERIFY(f.form().LastStepSucceeded());
         auto& model = f.form().Chart()->Model();
         QCOMPARE(model.Series1.Count(), std::size_t{2});
-        QCOMPARE(model.Series1.XValue(1), 3.0);
-        QCOMPARE(model.Series1.YValue(1), 4.0);
+        QCOMPARE(model.Series1.XValues()[1], 3.0);
+        QCOMPARE(model.Series1.YValues()[1], 4.0);
         QCOMPARE(model.Series1.PointerSize(), 4);
         // Fitted: lo 1, hi 4, a margin of 5 % of the width on both sides, same on both axes.
         const double margin = 3.0 * 0.05;

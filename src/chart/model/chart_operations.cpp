@@ -48,7 +48,8 @@ void FitAxes(ChartModel& model) {
     model.LeftAxis.SetMinMax(minimum, maximum);
 }
 
-void DrawPrincipalComponent(ChartModel& model, double x, double y) {
+// Adds the line's two ends to the cleared Series2; the order rule places them by X.
+static void AddPrincipalComponentLine(ChartModel& model, double x, double y) {
     ChartSeries& line = model.Series2;
     line.Clear();
     const double k = x == 0 ? 0 : static_cast<double>(Extended{y} / x);
@@ -77,6 +78,11 @@ void DrawPrincipalComponent(ChartModel& model, double x, double y) {
     const double max = model.LeftAxis.Maximum();
     line.AddXY(over(max), max);
     line.AddXY(over(min), min);
+}
+
+void DrawPrincipalComponent(ChartModel& model, double x, double y) {
+    AddPrincipalComponentLine(model, x, y);
+    model.Series2.PlacePendingPoints();  // the two ends in X order
 }
 
 void SetPointSize(ChartModel& model, int size) {
