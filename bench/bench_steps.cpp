@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/eigen.h"
 #include "analysis/mean_covariance.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
 #include "analysis/vectors.h"
-#include "parallel/two_parts.h"
 
 namespace morvik {
 namespace {
@@ -73,27 +75,21 @@ void BM_ComputeCovarianceMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 5 animation: t, p and the interpolated position of every point, on two
-// threads as the main window computes it.
+// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
+// main window computes it.
 void BM_ProjectionAnimationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
     const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    TVectors positions;
-    if (zeroMean.Size() != count || !positions.TryAllocate(count)) {
+    if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
     }
+    std::vector<double> xs(count), ys(count);
     int frame = 0;
     for (auto _ : state) {
         frame = frame % kProjectionFrames + 1;
-        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const TVector z = zeroMean[i];
-                const TVector p = ProjectionPoint(pc, NewValue(pc, z));
-                positions[i] = AnimationPosition(z, p, frame);
-            }
-        });
+        ProjectionFrame(pc, std::span(zeroMean.begin(), count), frame, xs, ys);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -105,19 +101,15 @@ void BM_RotationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
     const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    TVectors positions;
-    if (zeroMean.Size() != count || !positions.TryAllocate(count)) {
+    if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
     }
+    std::vector<double> xs(count), ys(count);
     double angle = StartAngle(pc);
     for (auto _ : state) {
         angle = NextAngle(angle);
-        const TRotation rotation = RotationFor(angle);
-        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
-                positions[i] = RotatedPoint(rotation, NewValue(pc, zeroMean[i]));
-        });
+        RotationFrame(pc, std::span(zeroMean.begin(), count), RotationFor(angle), xs, ys);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);

@@ -11,6 +11,7 @@
 
 namespace morvik {
 
+// Frames of the step 5 animation that move the points onto their projections.
 constexpr int kProjectionFrames = 30;
 
 // Zero-mean values reaching this step are below about 1.34E154 in magnitude (larger ones
@@ -29,10 +30,11 @@ inline TVector ProjectionPoint(TPCVector pc, double t) {
             static_cast<double>(static_cast<long double>(pc.y) * t)};
 }
 
-// Position of a point in frame k (1..30) on its way from z to p: z + (k/30) * (p - z), with
-// p - z and each product stored as doubles; k / 30 is formed from the integer and 30.0.
+// Position of a point in frame k (1..kProjectionFrames) on its way from z to p:
+// z + (k / frames) * (p - z), with p - z and each product stored as doubles; k / frames is
+// formed from the integer k and the frame count as a double.
 inline TVector AnimationPosition(TVector z, TVector p, int frame) {
-    const long double f = static_cast<long double>(frame) / 30.0;
+    const long double f = static_cast<long double>(frame) / static_cast<double>(kProjectionFrames);
     const double dx = static_cast<double>(static_cast<long double>(p.X) - z.X);
     const double dy = static_cast<double>(static_cast<long double>(p.Y) - z.Y);
     const double stepX = static_cast<double>(f * dx);

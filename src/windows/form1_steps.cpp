@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/animation_frames.h"
 #include "analysis/data_reader.h"
 #include "analysis/number_format.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
 #include "chart/view/chart_widget.h"
-#include "parallel/two_parts.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
 #include "windows/report_memo.h"
@@ -176,20 +176,12 @@ void TForm1::MoveDataToProjection() {
     auto& series1 = ChartModel().Series1;
     const std::uint32_t count = Data.Count;
     // Every frame writes, by index, the position of the vector with the same index.
-    const std::span<double> xs = series1.WritableXValues();
-    const std::span<double> ys = series1.WritableYValues();
-    const std::size_t n = std::min<std::size_t>(count, xs.size());
+    const std::size_t n = std::min<std::size_t>(count, series1.Count());
+    const std::span<double> xs = series1.WritableXValues().first(n);
+    const std::span<double> ys = series1.WritableYValues().first(n);
+    const std::span<const morvik::TVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
-        morvik::ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const morvik::TVector z = Data.ZeroMeanVectors[i];
-                const morvik::TVector p =
-                    morvik::ProjectionPoint(PCVector, morvik::NewValue(PCVector, z));
-                const morvik::TVector position = morvik::AnimationPosition(z, p, frame);
-                xs[i] = position.X;
-                ys[i] = position.Y;
-            }
-        });
+        morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
         series1.ValuesChanged();
         chrtGraph->repaint();
         morvik::Pause(kProjectionFramePauseMs);
@@ -206,32 +198,22 @@ bool TForm1::DeriveNewDataSet() {
     model.BottomAxis.SetAutomatic(true);
     model.LeftAxis.SetAutomatic(true);
 
+    // Point j of the projection series takes the new value of vector j.
+    const std::size_t n = std::min<std::size_t>(model.Series3.Count(), Data.Count);
+    const std::span<double> xs = model.Series3.WritableXValues().first(n);
+    const std::span<double> ys = model.Series3.WritableYValues().first(n);
+    const std::span<const morvik::TVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     double angle = morvik::StartAngle(PCVector);
     const unsigned frames = morvik::FrameCount(angle);
-    const std::span<double> xs = model.Series3.WritableXValues();
-    const std::span<double> ys = model.Series3.WritableYValues();
-    // Point j of the projection series takes the new value of vector j.
-    const std::size_t n = std::min<std::size_t>(xs.size(), Data.Count);
     for (unsigned frame = 0; frame < frames; ++frame) {
         angle = morvik::NextAngle(angle);
-        const morvik::TRotation rotation = morvik::RotationFor(angle);
-        morvik::ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t j = begin; j < end; ++j) {
-                const double t = morvik::NewValue(PCVector, Data.ZeroMeanVectors[j]);
-                const morvik::TVector point = morvik::RotatedPoint(rotation, t);
-                xs[j] = point.X;
-                ys[j] = point.Y;
-            }
-        });
+        morvik::RotationFrame(PCVector, zeroMean, morvik::RotationFor(angle), xs, ys);
         model.Series3.ValuesChanged();
         DrawPrincipalComponent();
         chrtGraph->repaint();
         morvik::Pause(kRotationFramePauseMs);
     }
-    for (std::size_t j = 0; j < n; ++j) {
-        xs[j] = morvik::NewValue(PCVector, Data.ZeroMeanVectors[j]);
-        ys[j] = 0.0;
-    }
+    morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys);
     model.Series3.ValuesChanged();
     model.Series2.Clear();
     model.Series2.AddXY(model.BottomAxis.Minimum(), 0.0);

@@ -5,8 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <span>
 #include <utility>
+#include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
 #include "chart/view/chart_widget.h"
@@ -58,7 +61,8 @@ class AnimationTest : public QObject {
             if (ms != 33) return;
             std::vector<std::pair<quint64, quint64>> frame;
             for (std::size_t i = 0; i < model.Series1.Count(); ++i) {
-                frame.emplace_back(Bits(model.Series1.XValues()[i]), Bits(model.Series1.YValues()[i]));
+                frame.emplace_back(Bits(model.Series1.XValues()[i]),
+                                   Bits(model.Series1.YValues()[i]));
             }
             frames.push_back(frame);
         };
@@ -186,8 +190,9 @@ class AnimationTest : public QObject {
         QVERIFY(!f.button("btnNext")->isEnabled());
     }
 
-    // A data set large enough for the frames to be computed on two threads: every point of
-    // every frame of both animations is still exactly what the formulas give for it.
+    // A data set large enough for the frames to be computed on two threads: every frame of both
+    // animations shows exactly the frame functions' points (which their unit test checks
+    // against the formulas point by point).
     void framesOfALargeDataSet() {
         ShownForm f;
         DataFiles files;
@@ -206,19 +211,24 @@ class AnimationTest : public QObject {
         const morvik::TData& data = f.form().DataSet();
         const morvik::TPCVector pc = f.form().PrincipalComponent();
 
+        const std::span<const morvik::TVector> zeroMean(data.ZeroMeanVectors.begin(), data.Count);
+        std::vector<double> expectedX(data.Count), expectedY(data.Count);
+        // Points of the shown frame that differ from the expected one in any bit.
+        const auto mismatchesIn = [&](const morvik::chart::ChartSeries& series) {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < data.Count; ++i) {
+                n += Bits(series.XValues()[i]) != Bits(expectedX[i]) ||
+                     Bits(series.YValues()[i]) != Bits(expectedY[i]);
+            }
+            return n;
+        };
         int frame = 0;
         std::size_t mismatches = 0;
         recorder.onPause = [&](int ms) {
             if (ms != 33) return;
             ++frame;
-            const auto xs = std::as_const(model.Series1).XValues();
-            const auto ys = std::as_const(model.Series1).YValues();
-            for (std::size_t i = 0; i < data.Count; ++i) {
-                const morvik::TVector z = data.ZeroMeanVectors[i];
-                const morvik::TVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
-                const morvik::TVector at = morvik::AnimationPosition(z, p, frame);
-                mismatches += Bits(xs[i]) != Bits(at.X) || Bits(ys[i]) != Bits(at.Y);
-            }
+            morvik::ProjectionFrame(pc, zeroMean, frame, expectedX, expectedY);
+            mismatches += mismatchesIn(model.Series1);
         };
         f.button("btnNext")->click();
         QCOMPARE(frame, 30);
@@ -230,14 +240,8 @@ class AnimationTest : public QObject {
             QCOMPARE(ms, 30);
             ++turns;
             angle = morvik::NextAngle(angle);
-            const morvik::TRotation rotation = morvik::RotationFor(angle);
-            const auto xs = std::as_const(model.Series3).XValues();
-            const auto ys = std::as_const(model.Series3).YValues();
-            for (std::size_t j = 0; j < data.Count; ++j) {
-                const morvik::TVector at =
-                    morvik::RotatedPoint(rotation, morvik::NewValue(pc, data.ZeroMeanVectors[j]));
-                mismatches += Bits(xs[j]) != Bits(at.X) || Bits(ys[j]) != Bits(at.Y);
-            }
+            morvik::RotationFrame(pc, zeroMean, morvik::RotationFor(angle), expectedX, expectedY);
+            mismatches += mismatchesIn(model.Series3);
         };
         f.button("btnNext")->click();
         QCOMPARE(turns, static_cast<int>(morvik::FrameCount(morvik::StartAngle(pc))));

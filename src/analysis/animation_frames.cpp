@@ -1,0 +1,42 @@
+#include "analysis/animation_frames.h"
+
+#include "analysis/projection.h"
+#include "parallel/two_parts.h"
+
+namespace morvik {
+namespace {
+
+// position(z) for every vector z, into xs and ys at its index.
+template <class Position>
+void FillFrame(std::span<const TVector> zeroMean, std::span<double> xs, std::span<double> ys,
+               const Position& position) {
+    ForEachHalf(zeroMean.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const TVector at = position(zeroMean[i]);
+            xs[i] = at.X;
+            ys[i] = at.Y;
+        }
+    });
+}
+
+}  // namespace
+
+void ProjectionFrame(TPCVector pc, std::span<const TVector> zeroMean, int frame,
+                     std::span<double> xs, std::span<double> ys) {
+    FillFrame(zeroMean, xs, ys, [pc, frame](TVector z) {
+        return AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
+    });
+}
+
+void RotationFrame(TPCVector pc, std::span<const TVector> zeroMean, const TRotation& rotation,
+                   std::span<double> xs, std::span<double> ys) {
+    FillFrame(zeroMean, xs, ys,
+              [pc, &rotation](TVector z) { return RotatedPoint(rotation, NewValue(pc, z)); });
+}
+
+void NewDataSetFrame(TPCVector pc, std::span<const TVector> zeroMean, std::span<double> xs,
+                     std::span<double> ys) {
+    FillFrame(zeroMean, xs, ys, [pc](TVector z) { return TVector{NewValue(pc, z), 0.0}; });
+}
+
+}  // namespace morvik
