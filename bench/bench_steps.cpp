@@ -40,9 +40,9 @@ void BM_Steps2To4(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const TDimensionMeans means = SubtractMeans(vectors, count, zeroMean);
+        const DimensionMeans means = SubtractMeans(vectors, count, zeroMean);
         benchmark::DoNotOptimize(SubtractMeanReport(means, zeroMean, count));
-        const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, count);
+        const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
         benchmark::DoNotOptimize(CovarianceReport(m));
         benchmark::DoNotOptimize(AnalyseEigenvectors(m));
     }
@@ -80,7 +80,7 @@ BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillise
 void BM_ProjectionAnimationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const PrincipalComponent pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
@@ -100,7 +100,7 @@ BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillise
 void BM_RotationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const PrincipalComponent pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;

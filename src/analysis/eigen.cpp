@@ -11,7 +11,7 @@ namespace morvik {
 namespace {
 
 // Scales v to unit length: the squares and their sum in extended precision, the norm stored.
-TPCVector Normalised(double x, double y) {
+PrincipalComponent Normalised(double x, double y) {
     const long double q = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
     const double norm = StoreChecked(std::sqrt(q));
     return {StoreChecked(x / static_cast<long double>(norm)),
@@ -22,7 +22,7 @@ TPCVector Normalised(double x, double y) {
 // of (C - lambda I) v = 0 is zero. The first case whose test holds decides, so the result
 // (including the sign of a zero component) depends on this order and on the negations being
 // applied to the numerators.
-std::optional<TPCVector> EigenvectorFor(const TCovMatrix& m, double lambda) {
+std::optional<PrincipalComponent> EigenvectorFor(const CovarianceMatrix& m, double lambda) {
     const long double l = lambda;
     const long double c11 = m.c11;
     const long double c12 = m.c12;
@@ -35,7 +35,7 @@ std::optional<TPCVector> EigenvectorFor(const TCovMatrix& m, double lambda) {
     return std::nullopt;
 }
 
-std::string EigenvectorLine(int n, TPCVector v) {
+std::string EigenvectorLine(int n, PrincipalComponent v) {
     return "Eigenvector " + std::to_string(n) + " = (" + Fixed3(v.x) + "; " + Fixed3(v.y) + ")";
 }
 
@@ -43,8 +43,8 @@ const char* const kProblemsLine = "Calculation problems occured:";
 
 }  // namespace
 
-TEigenAnalysis AnalyseEigenvectors(const TCovMatrix& m) {
-    TEigenAnalysis result;
+EigenAnalysis AnalyseEigenvectors(const CovarianceMatrix& m) {
+    EigenAnalysis result;
     std::vector<std::string>& lines = result.ReportLines;
     lines = {"Eigenvectors/eigenvalues for the covariance matrix:", ""};
 
@@ -63,8 +63,8 @@ TEigenAnalysis AnalyseEigenvectors(const TCovMatrix& m) {
         lines.push_back("");
         // With D > 0 the matrix is not a multiple of the identity, so some coefficient of
         // (C - lambda I) is non-zero and both constructions yield a vector.
-        const TPCVector v1 = EigenvectorFor(m, eigenvalue1).value();
-        const TPCVector v2 = EigenvectorFor(m, eigenvalue2).value();
+        const PrincipalComponent v1 = EigenvectorFor(m, eigenvalue1).value();
+        const PrincipalComponent v2 = EigenvectorFor(m, eigenvalue2).value();
         lines.push_back(EigenvectorLine(1, v1));
         lines.push_back(EigenvectorLine(2, v2));
         result.EigenvectorsFound = 2;
@@ -74,7 +74,7 @@ TEigenAnalysis AnalyseEigenvectors(const TCovMatrix& m) {
         lines.push_back("Eigenvalue 1 = " + Fixed3(lambda));
         lines.push_back("Eigenvalue 2 = the same as eigenvalue 1");
         lines.push_back("");
-        if (const std::optional<TPCVector> v = EigenvectorFor(m, lambda)) {
+        if (const std::optional<PrincipalComponent> v = EigenvectorFor(m, lambda)) {
             lines.push_back(EigenvectorLine(1, *v));
             lines.push_back("Eigenvector 2: the same as eigenvector 1");
             result.EigenvectorsFound = 1;

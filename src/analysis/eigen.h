@@ -9,19 +9,19 @@
 
 namespace morvik {
 
-struct TPCVector {
+struct PrincipalComponent {
     double x = 0;
     double y = 0;
 };
 
-struct TEigenAnalysis {
+struct EigenAnalysis {
     std::vector<std::string> ReportLines;  // the whole step 4 report
-    TPCVector PCVector;                    // (0, 0) when no eigenvector was found
+    PrincipalComponent PCVector;           // (0, 0) when no eigenvector was found
     int EigenvectorsFound = 0;             // 0, 1 or 2
     bool Succeeded() const { return EigenvectorsFound > 0; }
 };
 
 // Throws NumericError when D or an eigenvalue (or a quotient) overflows.
-TEigenAnalysis AnalyseEigenvectors(const TCovMatrix& m);
+EigenAnalysis AnalyseEigenvectors(const CovarianceMatrix& m);
 
 }  // namespace morvik

@@ -52,9 +52,9 @@ TVector RunningSums(const TVector* vectors, std::uint32_t count) {
 
 }  // namespace
 
-TDimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
+DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
     const TVector sums = RunningSums(vectors.begin(), count);
-    const TDimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
+    const DimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
     const long double meanX = means.X;
     const long double meanY = means.Y;
     const TVector* in = vectors.begin();
@@ -73,7 +73,7 @@ TDimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVec
     return means;
 }
 
-std::vector<std::string> SubtractMeanReport(const TDimensionMeans& means, const TVectors& zeroMean,
+std::vector<std::string> SubtractMeanReport(const DimensionMeans& means, const TVectors& zeroMean,
                                             std::uint32_t count) {
     std::vector<std::string> lines{"Dimension mean:",
                                    "X dimension: " + Fixed3(means.X),
@@ -89,7 +89,7 @@ std::vector<std::string> SubtractMeanReport(const TDimensionMeans& means, const 
     return lines;
 }
 
-TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
+CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
     const TVector* z = zeroMean.begin();
     const TVector sums = RunningSums(z, count);
     const long double meanX = MeanOf(sums.X, count);
@@ -109,7 +109,7 @@ TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count
     ThrowIfNotFinite(c11);
     ThrowIfNotFinite(c12);
     ThrowIfNotFinite(c22);
-    TCovMatrix m;
+    CovarianceMatrix m;
     m.c11 = c11;
     m.c12 = c12;
     m.c22 = c22;
@@ -123,7 +123,7 @@ TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count
     return m;
 }
 
-std::vector<std::string> CovarianceReport(const TCovMatrix& m) {
+std::vector<std::string> CovarianceReport(const CovarianceMatrix& m) {
     return {"Covariance matrix:", "", Fixed3(m.c11) + "    " + Fixed3(m.c12),
             Fixed3(m.c21) + "    " + Fixed3(m.c22)};
 }

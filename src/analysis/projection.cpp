@@ -4,7 +4,7 @@
 
 namespace morvik {
 
-std::vector<std::string> PrincipalComponentReport(TPCVector pc, const TVectors& zeroMean,
+std::vector<std::string> PrincipalComponentReport(PrincipalComponent pc, const TVectors& zeroMean,
                                                   std::uint32_t count) {
     std::vector<std::string> lines{
         "Principal component:",

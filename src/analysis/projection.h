@@ -19,13 +19,13 @@ constexpr int kProjectionFrames = 30;
 // Inline: the animation evaluates them for every point in every frame.
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
-inline double NewValue(TPCVector pc, TVector z) {
+inline double NewValue(PrincipalComponent pc, TVector z) {
     return static_cast<double>(static_cast<long double>(pc.x) * z.X +
                                static_cast<long double>(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
-inline TVector ProjectionPoint(TPCVector pc, double t) {
+inline TVector ProjectionPoint(PrincipalComponent pc, double t) {
     return {static_cast<double>(static_cast<long double>(pc.x) * t),
             static_cast<double>(static_cast<long double>(pc.y) * t)};
 }
@@ -44,7 +44,7 @@ inline TVector AnimationPosition(TVector z, TVector p, int frame) {
 }
 
 // The whole step 5 report: six header lines and the first 100 new values.
-std::vector<std::string> PrincipalComponentReport(TPCVector pc, const TVectors& zeroMean,
+std::vector<std::string> PrincipalComponentReport(PrincipalComponent pc, const TVectors& zeroMean,
                                                   std::uint32_t count);
 
 }  // namespace morvik

@@ -104,7 +104,7 @@ bool TForm1::SubtractMean() {
     auto& series1 = ChartModel().Series1;
     series1.Clear();
     memoCalcBox->ClearLines();
-    const morvik::TDimensionMeans means =
+    const morvik::DimensionMeans means =
         morvik::SubtractMeans(Data.Vectors, Data.Count, Data.ZeroMeanVectors);
     series1.AddXYs(Data.Count, VectorPoints(Data.ZeroMeanVectors));
     memoCalcBox->AppendLines(
@@ -122,7 +122,7 @@ bool TForm1::ComputeCovariance() {
 
 bool TForm1::ComputeEigenvectors() {
     memoCalcBox->ClearLines();
-    const morvik::TEigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
+    const morvik::EigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
     PCVector = analysis.PCVector;
     memoCalcBox->AppendLines(ToQStringList(analysis.ReportLines));
     return analysis.Succeeded();

@@ -42,7 +42,7 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
         }
         return mismatches;
     }
-    const TPCVector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const PrincipalComponent pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     std::vector<TVector> vectors_;
     std::vector<double> xs_, ys_;
 };
@@ -61,7 +61,7 @@ TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
 TEST_P(AnimationFramesTest, RotationFramesTurnEachNewValue) {
     for (double angle : {26.0, -3.0, 1.0}) {
         SCOPED_TRACE(angle);
-        const TRotation rotation = RotationFor(angle);
+        const Rotation rotation = RotationFor(angle);
         RotationFrame(pc_, vectors_, rotation, xs_, ys_);
         EXPECT_EQ(Mismatches([&](TVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }),
                   0u);

@@ -22,9 +22,9 @@ std::uint64_t Bits(double v) {
 
 struct TMatrixCase {
     const char* Name;
-    TCovMatrix Matrix;
+    CovarianceMatrix Matrix;
     std::vector<std::string> Lines;  // after the title and its empty line
-    TPCVector PC;
+    PrincipalComponent PC;
     int EigenvectorsFound;
 };
 
@@ -53,7 +53,7 @@ TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
     };
     for (const TMatrixCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TEigenAnalysis eigen = AnalyseEigenvectors(c.Matrix);
+        const EigenAnalysis eigen = AnalyseEigenvectors(c.Matrix);
         std::vector<std::string> expected{"Eigenvectors/eigenvalues for the covariance matrix:",
                                           ""};
         expected.insert(expected.end(), c.Lines.begin(), c.Lines.end());
@@ -65,11 +65,11 @@ TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
 }
 
 TEST(EigenTest, OverflowThrowsInsteadOfStoringInfinities) {
-    const TCovMatrix overflowing[] = {
+    const CovarianceMatrix overflowing[] = {
         {1e300, 0, 0, 0},           // D = (1E300)^2 / 4
         {1e10, 1e-300, 1e-300, 0},  // eigenvector 2: -(1E10 - 0) / 1E-300
     };
-    for (const TCovMatrix& m : overflowing) {
+    for (const CovarianceMatrix& m : overflowing) {
         EXPECT_THROW(AnalyseEigenvectors(m), NumericError);
     }
 }

@@ -28,7 +28,7 @@ TEST(MeanCovarianceTest, RunningSumIsRoundedThroughExtendedPrecision) {
     TVectors zeroMean;
     ASSERT_TRUE(zeroMean.TryAllocate(2));
 
-    const TDimensionMeans means = SubtractMeans(vectors, 2, zeroMean);
+    const DimensionMeans means = SubtractMeans(vectors, 2, zeroMean);
 
     EXPECT_EQ(Bits(means.X), Bits(0.5));
     EXPECT_EQ(Bits(zeroMean[0].X), Bits(0.5));
@@ -37,8 +37,8 @@ TEST(MeanCovarianceTest, RunningSumIsRoundedThroughExtendedPrecision) {
 TEST(MeanCovarianceTest, EmptyDataGivesZeroMeansAndMatrixWithoutDividing) {
     const TVectors vectors;
     TVectors zeroMean;
-    const TDimensionMeans means = SubtractMeans(vectors, 0, zeroMean);
-    const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, 0);
+    const DimensionMeans means = SubtractMeans(vectors, 0, zeroMean);
+    const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, 0);
 
     for (double v : {means.X, means.Y, m.c11, m.c12, m.c21, m.c22}) EXPECT_EQ(Bits(v), 0u);
 }
@@ -49,7 +49,7 @@ TEST(MeanCovarianceTest, C21IsABitCopyOfC12) {
     ASSERT_TRUE(zeroMean.TryAllocate(3));
     SubtractMeans(vectors, 3, zeroMean);
 
-    const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, 3);
+    const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, 3);
 
     EXPECT_EQ(Bits(m.c21), Bits(m.c12));
 }

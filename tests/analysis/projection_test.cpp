@@ -16,7 +16,7 @@ std::uint64_t Bits(double v) {
 
 TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
     struct {
-        TPCVector PC;
+        PrincipalComponent PC;
         TVector Z;
         double Expected;
     } const cases[] = {

@@ -13,7 +13,7 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-TPCVector UnitAt(double degrees) {
+PrincipalComponent UnitAt(double degrees) {
     const double radians = degrees * 3.141592653589793 / 180;
     return {std::cos(radians), std::sin(radians)};
 }
@@ -21,7 +21,7 @@ TPCVector UnitAt(double degrees) {
 TEST(RotationTest, StartAngleAndFrameCount) {
     struct {
         const char* Name;
-        TPCVector PC;
+        PrincipalComponent PC;
         double Angle;
         unsigned Frames;
     } const cases[] = {
@@ -51,8 +51,8 @@ TEST(RotationTest, AnglesStepOneDegreeTowardZero) {
 }
 
 TEST(RotationTest, RotationUsesTheCosineOfTheAbsoluteAngle) {
-    const TRotation up = RotationFor(30.7);
-    const TRotation down = RotationFor(-30.7);
+    const Rotation up = RotationFor(30.7);
+    const Rotation down = RotationFor(-30.7);
     EXPECT_EQ(up.CosAbs, down.CosAbs);
     EXPECT_EQ(up.Sin, -down.Sin);
 

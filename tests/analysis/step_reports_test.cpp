@@ -21,7 +21,7 @@ struct TStepCase {
     std::vector<std::string> VectorLines;
     std::string CovRow1, CovRow2;
     std::vector<std::string> EigenLines;  // after the title and its empty line
-    TPCVector PC;
+    PrincipalComponent PC;
     int EigenvectorsFound;
 };
 
@@ -139,17 +139,17 @@ TEST(StepReportsTest, DataSetsGiveTheReportsOfStepsTwoToFour) {
         TVectors zeroMean;
         ASSERT_TRUE(zeroMean.TryAllocate(count));
 
-        const TDimensionMeans means = SubtractMeans(vectors, count, zeroMean);
+        const DimensionMeans means = SubtractMeans(vectors, count, zeroMean);
         EXPECT_EQ(SubtractMeanReport(means, zeroMean, count),
                   Concat({"Dimension mean:", "X dimension: " + c.MeanX, "Y dimension: " + c.MeanY,
                           "", "Data set with zero mean:", "(shown first 100 points)", ""},
                          c.VectorLines));
 
-        const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, count);
+        const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
         EXPECT_EQ(CovarianceReport(m),
                   (std::vector<std::string>{"Covariance matrix:", "", c.CovRow1, c.CovRow2}));
 
-        const TEigenAnalysis eigen = AnalyseEigenvectors(m);
+        const EigenAnalysis eigen = AnalyseEigenvectors(m);
         EXPECT_EQ(
             eigen.ReportLines,
             Concat({"Eigenvectors/eigenvalues for the covariance matrix:", ""}, c.EigenLines));
@@ -169,7 +169,7 @@ TEST(StepReportsTest, ListsOnlyTheFirstHundredZeroMeanVectors) {
     TVectors zeroMean;
     ASSERT_TRUE(zeroMean.TryAllocate(150));
 
-    const TDimensionMeans means = SubtractMeans(vectors, 150, zeroMean);
+    const DimensionMeans means = SubtractMeans(vectors, 150, zeroMean);
     const std::vector<std::string> report = SubtractMeanReport(means, zeroMean, 150);
 
     ASSERT_EQ(report.size(), 7u + 100u);

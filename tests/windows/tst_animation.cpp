@@ -52,7 +52,7 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
 
         // Series1 holds the points by index; frame 1 is 1/30 of the way, frame 30 on the
         // projection.
@@ -136,7 +136,7 @@ class AnimationTest : public QObject {
         const QStringList step5Report = f.form().ReportLines();
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
         const double fixedMinimum = model.BottomAxis.Minimum();
         const double fixedMaximum = model.BottomAxis.Maximum();
 
@@ -209,7 +209,7 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
 
         const std::span<const morvik::TVector> zeroMean(data.ZeroMeanVectors.begin(), data.Count);
         std::vector<double> expectedX(data.Count), expectedY(data.Count);
@@ -283,7 +283,7 @@ class AnimationTest : public QObject {
                                     0.438046137,  1.22382056};
         const morvik::TData& data = f.form().DataSet();
         QCOMPARE(data.Count, 10u);
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
         const double sign =
             morvik::NewValue(pc, data.ZeroMeanVectors[0]) * published[0] > 0 ? 1.0 : -1.0;
         for (int i = 0; i < 10; ++i) {
