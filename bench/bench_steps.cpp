@@ -13,6 +13,7 @@
 #include "analysis/mean_covariance.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -44,7 +45,7 @@ void BM_Steps2To4(benchmark::State& state) {
         benchmark::DoNotOptimize(SubtractMeanReport(means, zeroMean, count));
         const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
         benchmark::DoNotOptimize(CovarianceReport(m));
-        benchmark::DoNotOptimize(AnalyseEigenvectors(m));
+        benchmark::DoNotOptimize(EigenvectorsReport(AnalyseEigenvectors(m)));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -80,7 +81,7 @@ BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillise
 void BM_ProjectionAnimationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const PrincipalComponent pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
@@ -100,7 +101,7 @@ BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillise
 void BM_RotationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const PrincipalComponent pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;

@@ -21,20 +21,20 @@ void FillFrame(std::span<const TVector> zeroMean, std::span<double> xs, std::spa
 
 }  // namespace
 
-void ProjectionFrame(PrincipalComponent pc, std::span<const TVector> zeroMean, int frame,
+void ProjectionFrame(Eigenvector pc, std::span<const TVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys) {
     FillFrame(zeroMean, xs, ys, [pc, frame](TVector z) {
         return AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
     });
 }
 
-void RotationFrame(PrincipalComponent pc, std::span<const TVector> zeroMean,
-                   const Rotation& rotation, std::span<double> xs, std::span<double> ys) {
+void RotationFrame(Eigenvector pc, std::span<const TVector> zeroMean, const Rotation& rotation,
+                   std::span<double> xs, std::span<double> ys) {
     FillFrame(zeroMean, xs, ys,
               [pc, &rotation](TVector z) { return RotatedPoint(rotation, NewValue(pc, z)); });
 }
 
-void NewDataSetFrame(PrincipalComponent pc, std::span<const TVector> zeroMean, std::span<double> xs,
+void NewDataSetFrame(Eigenvector pc, std::span<const TVector> zeroMean, std::span<double> xs,
                      std::span<double> ys) {
     FillFrame(zeroMean, xs, ys, [pc](TVector z) { return TVector{NewValue(pc, z), 0.0}; });
 }

@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "analysis/extended_store.h"
-#include "analysis/number_format.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::uint32_t kListedVectors = 100;
 
 // sum / count with the count converted exactly; a count of 0 gives 0 without a division.
 double MeanOf(double sum, std::uint32_t count) {
@@ -73,22 +70,6 @@ DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVect
     return means;
 }
 
-std::vector<std::string> SubtractMeanReport(const DimensionMeans& means, const TVectors& zeroMean,
-                                            std::uint32_t count) {
-    std::vector<std::string> lines{"Dimension mean:",
-                                   "X dimension: " + Fixed3(means.X),
-                                   "Y dimension: " + Fixed3(means.Y),
-                                   "",
-                                   "Data set with zero mean:",
-                                   "(shown first 100 points)",
-                                   ""};
-    const std::uint32_t listed = count < kListedVectors ? count : kListedVectors;
-    for (std::uint32_t i = 0; i < listed; ++i) {
-        lines.push_back(Fixed3(zeroMean[i].X) + "; " + Fixed3(zeroMean[i].Y));
-    }
-    return lines;
-}
-
 CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
     const TVector* z = zeroMean.begin();
     const TVector sums = RunningSums(z, count);
@@ -121,11 +102,6 @@ CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t
     }
     m.c21 = m.c12;
     return m;
-}
-
-std::vector<std::string> CovarianceReport(const CovarianceMatrix& m) {
-    return {"Covariance matrix:", "", Fixed3(m.c11) + "    " + Fixed3(m.c12),
-            Fixed3(m.c21) + "    " + Fixed3(m.c22)};
 }
 
 }  // namespace morvik

@@ -3,8 +3,6 @@
 // Evaluated in extended precision, rounded to double where a value is stored.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "analysis/vectors.h"
 
@@ -23,14 +21,7 @@ struct CovarianceMatrix {
 // which must already hold count elements. Throws NumericError on overflow.
 DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean);
 
-// The whole step 2 report (means, header lines, the first 100 zero-mean vectors).
-std::vector<std::string> SubtractMeanReport(const DimensionMeans& means, const TVectors& zeroMean,
-                                            std::uint32_t count);
-
 // Population covariance (divisor count) of zeroMean[0..count). Throws NumericError on overflow.
 CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count);
-
-// The whole step 3 report.
-std::vector<std::string> CovarianceReport(const CovarianceMatrix& m);
 
 }  // namespace morvik

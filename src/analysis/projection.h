@@ -2,10 +2,6 @@
 // Step 5: new values along the principal component, projection points and the straight
 // paths of the projection animation.
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "analysis/eigen.h"
 #include "analysis/vectors.h"
 
@@ -19,13 +15,13 @@ constexpr int kProjectionFrames = 30;
 // Inline: the animation evaluates them for every point in every frame.
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
-inline double NewValue(PrincipalComponent pc, TVector z) {
+inline double NewValue(Eigenvector pc, TVector z) {
     return static_cast<double>(static_cast<long double>(pc.x) * z.X +
                                static_cast<long double>(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
-inline TVector ProjectionPoint(PrincipalComponent pc, double t) {
+inline TVector ProjectionPoint(Eigenvector pc, double t) {
     return {static_cast<double>(static_cast<long double>(pc.x) * t),
             static_cast<double>(static_cast<long double>(pc.y) * t)};
 }
@@ -42,9 +38,5 @@ inline TVector AnimationPosition(TVector z, TVector p, int frame) {
     return {static_cast<double>(static_cast<long double>(z.X) + stepX),
             static_cast<double>(static_cast<long double>(z.Y) + stepY)};
 }
-
-// The whole step 5 report: six header lines and the first 100 new values.
-std::vector<std::string> PrincipalComponentReport(PrincipalComponent pc, const TVectors& zeroMean,
-                                                  std::uint32_t count);
 
 }  // namespace morvik

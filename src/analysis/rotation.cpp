@@ -4,7 +4,7 @@
 
 namespace morvik {
 
-double StartAngle(PrincipalComponent pc) {
+double StartAngle(Eigenvector pc) {
     if (pc.x == 0) return 90;  // a negative zero compares equal to 0 as well
     const long double quotient = static_cast<long double>(pc.y) / pc.x;
     return static_cast<double>(std::atan(quotient) * 180 / kPi);

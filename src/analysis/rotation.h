@@ -10,7 +10,7 @@ namespace morvik {
 constexpr long double kPi = 3.1415926535897932385L;
 
 // Direction of pc in degrees, -90..90 (90 when pc.x is zero, negative zero included).
-double StartAngle(PrincipalComponent pc);
+double StartAngle(Eigenvector pc);
 // Number of one-degree frames: trunc(|a0| / 1.0).
 unsigned FrameCount(double startAngle);
 // The angle one degree closer to zero (a - 1 when a > 0, otherwise a + 1).

@@ -43,7 +43,7 @@ class TForm1 : public QWidget {
     bool LastStepSucceeded() const { return StepOk; }
     const morvik::TData& DataSet() const { return Data; }
     const morvik::CovarianceMatrix& Covariance() const { return CovMatrix; }
-    morvik::PrincipalComponent PrincipalComponent() const { return PCVector; }
+    morvik::Eigenvector PrincipalComponent() const { return PCVector; }
     bool EndRequested() const { return endRequested_; }
     QStringList ReportLines() const;
     morvik::chart::ChartWidget* Chart() const { return chrtGraph; }
@@ -98,14 +98,14 @@ class TForm1 : public QWidget {
     morvik::chart::ChartModel& ChartModel();
 
     // Analysis state.
-    std::uint8_t Step = 0;                // the current step less one, 0..5
-    bool Idle = false;                    // no step computation is running
-    bool StepOk = false;                  // the last step computation succeeded
-    bool Shown = false;                   // the window has been shown once
-    QString FileName;                     // the data file's path
-    morvik::TData Data;                   // the data set: vectors as read and less their means
-    morvik::CovarianceMatrix CovMatrix;   // the covariance matrix (step 3)
-    morvik::PrincipalComponent PCVector;  // the principal component (step 4)
+    std::uint8_t Step = 0;               // the current step less one, 0..5
+    bool Idle = false;                   // no step computation is running
+    bool StepOk = false;                 // the last step computation succeeded
+    bool Shown = false;                  // the window has been shown once
+    QString FileName;                    // the data file's path
+    morvik::TData Data;                  // the data set: vectors as read and less their means
+    morvik::CovarianceMatrix CovMatrix;  // the covariance matrix (step 3)
+    morvik::Eigenvector PCVector;        // the principal component (step 4)
 
     // Controls.
     QLabel* lblStep = nullptr;                  // "Step"

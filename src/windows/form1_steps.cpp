@@ -10,6 +10,7 @@
 #include "analysis/number_format.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
@@ -87,7 +88,7 @@ bool TForm1::ReadDataSet() {
     memoCalcBox->AppendLines(listing);
     series1.AddXYs(Data.Count, VectorPoints(Data.Vectors));
 
-    SetPointSize(Data.Count >= 100 ? 2 : 4);
+    SetPointSize(morvik::chart::MarkerSizeFor(Data.Count));
     if (Data.Count > 0) {
         FitAxes();
         memoCalcBox->ReplaceLine(2, QString::number(Data.Count) + QStringLiteral(" data vectors:"));
@@ -124,7 +125,7 @@ bool TForm1::ComputeEigenvectors() {
     memoCalcBox->ClearLines();
     const morvik::EigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
     PCVector = analysis.PCVector;
-    memoCalcBox->AppendLines(ToQStringList(analysis.ReportLines));
+    memoCalcBox->AppendLines(ToQStringList(morvik::EigenvectorsReport(analysis)));
     return analysis.Succeeded();
 }
 

@@ -42,7 +42,7 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
         }
         return mismatches;
     }
-    const PrincipalComponent pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    const Eigenvector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     std::vector<TVector> vectors_;
     std::vector<double> xs_, ys_;
 };

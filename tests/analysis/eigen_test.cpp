@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/numeric_error.h"
+#include "analysis/step_reports.h"
 
 namespace morvik {
 namespace {
@@ -20,16 +21,16 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-struct TMatrixCase {
+struct MatrixCase {
     const char* Name;
     CovarianceMatrix Matrix;
     std::vector<std::string> Lines;  // after the title and its empty line
-    PrincipalComponent PC;
+    Eigenvector PC;
     int EigenvectorsFound;
 };
 
 TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
-    const TMatrixCase cases[] = {
+    const MatrixCase cases[] = {
         // D = 0 exactly; lambda = 1 + 2^-53 is stored as 1 (tie to even), so only the last
         // case, c11 - lambda = 2^-52, holds and gives x = -0 / 2^-52.
         {"DiagonalJustAboveOneFirst",
@@ -51,13 +52,13 @@ TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
          {0, 0},
          0},
     };
-    for (const TMatrixCase& c : cases) {
+    for (const MatrixCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const EigenAnalysis eigen = AnalyseEigenvectors(c.Matrix);
         std::vector<std::string> expected{"Eigenvectors/eigenvalues for the covariance matrix:",
                                           ""};
         expected.insert(expected.end(), c.Lines.begin(), c.Lines.end());
-        EXPECT_EQ(eigen.ReportLines, expected);
+        EXPECT_EQ(EigenvectorsReport(eigen), expected);
         EXPECT_EQ(Bits(eigen.PCVector.x), Bits(c.PC.x));
         EXPECT_EQ(Bits(eigen.PCVector.y), Bits(c.PC.y));
         EXPECT_EQ(eigen.EigenvectorsFound, c.EigenvectorsFound);

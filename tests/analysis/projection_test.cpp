@@ -16,7 +16,7 @@ std::uint64_t Bits(double v) {
 
 TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
     struct {
-        PrincipalComponent PC;
+        Eigenvector PC;
         TVector Z;
         double Expected;
     } const cases[] = {
@@ -54,20 +54,6 @@ TEST(ProjectionTest, AnimationPositions) {
         EXPECT_EQ(Bits(at.X), Bits(c.Expected.X)) << std::hexfloat << at.X;
         EXPECT_EQ(Bits(at.Y), Bits(c.Expected.Y)) << std::hexfloat << at.Y;
     }
-}
-
-TEST(ProjectionTest, ReportListsTheFirstHundredNewValues) {
-    TVectors zeroMean;
-    for (int i = 0; i < 150; ++i) ASSERT_TRUE(zeroMean.TryAppend({static_cast<double>(i), 7}));
-
-    const std::vector<std::string> report = PrincipalComponentReport({1, -0.0}, zeroMean, 150);
-
-    ASSERT_EQ(report.size(), 6u + 100u);
-    EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 7),
-              (std::vector<std::string>{
-                  "Principal component:", "red dashed line, vector = (1.000; -0.000)", "",
-                  "New data set:", "(shown first 100 points)", "", "0.000"}));
-    EXPECT_EQ(report.back(), "99.000");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-PrincipalComponent UnitAt(double degrees) {
+Eigenvector UnitAt(double degrees) {
     const double radians = degrees * 3.141592653589793 / 180;
     return {std::cos(radians), std::sin(radians)};
 }
@@ -21,7 +21,7 @@ PrincipalComponent UnitAt(double degrees) {
 TEST(RotationTest, StartAngleAndFrameCount) {
     struct {
         const char* Name;
-        PrincipalComponent PC;
+        Eigenvector PC;
         double Angle;
         unsigned Frames;
     } const cases[] = {

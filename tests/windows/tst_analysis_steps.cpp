@@ -25,7 +25,7 @@ class AnalysisStepsTest : public QObject {
         QCOMPARE(reports[2].mid(2), QStringList({"2.667    -1.333", "-1.333    2.667"}));
         QCOMPARE(reports[3][2], QStringLiteral("Eigenvalue 1 = 4.000"));
         QVERIFY(f.button("btnNext")->isEnabled());
-        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         f.button("btnBack")->click();
         QCOMPARE(f.form().ReportLines(), reports[2]);

@@ -12,6 +12,7 @@
 #include "analysis/animation_frames.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
@@ -52,7 +53,7 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         // Series1 holds the points by index; frame 1 is 1/30 of the way, frame 30 on the
         // projection.
@@ -98,18 +99,19 @@ class AnimationTest : public QObject {
         QCOMPARE(model.Series2.Count(), std::size_t{2});
     }
 
-    void principalComponentListsTheFirstHundredValues() {
+    void principalComponentListsTheFirstValuesUpToTheCap() {
         ShownForm f;
         DataFiles files;
         AnimationRecorder recorder(f.form());
-        f.form().OpenFile(files.write("many.txt", NumberedVectors(150)));
+        constexpr int kCount = morvik::kListedVectors + 50;
+        f.form().OpenFile(files.write("many.txt", NumberedVectors(kCount)));
         WalkTo(f, 5);
         const QStringList report = f.form().ReportLines();
-        QCOMPARE(report.size(), 6 + 100);
+        QCOMPARE(report.size(), 6 + static_cast<int>(morvik::kListedVectors));
         QCOMPARE(report[4], QStringLiteral("(shown first 100 points)"));
         auto& model = f.form().Chart()->Model();
-        QCOMPARE(model.Series3.Count(), std::size_t{150});
-        QCOMPARE(model.Series4.Count(), std::size_t{150});
+        QCOMPARE(model.Series3.Count(), std::size_t{kCount});
+        QCOMPARE(model.Series4.Count(), std::size_t{kCount});
     }
 
     void newDataSetStep_data() {
@@ -136,7 +138,7 @@ class AnimationTest : public QObject {
         const QStringList step5Report = f.form().ReportLines();
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
         const double fixedMinimum = model.BottomAxis.Minimum();
         const double fixedMaximum = model.BottomAxis.Maximum();
 
@@ -209,7 +211,7 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         const std::span<const morvik::TVector> zeroMean(data.ZeroMeanVectors.begin(), data.Count);
         std::vector<double> expectedX(data.Count), expectedY(data.Count);
@@ -283,7 +285,7 @@ class AnimationTest : public QObject {
                                     0.438046137,  1.22382056};
         const morvik::TData& data = f.form().DataSet();
         QCOMPARE(data.Count, 10u);
-        const morvik::PrincipalComponent pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
         const double sign =
             morvik::NewValue(pc, data.ZeroMeanVectors[0]) * published[0] > 0 ? 1.0 : -1.0;
         for (int i = 0; i < 10; ++i) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
@@ -235,9 +236,9 @@ QString OddLine(const QStringList& lines, int step) {
 const QString kAnyShape = QStringLiteral("*");
 
 // The lines of a successful step, position by position: the fixed header, then one listed
-// value per vector up to 100.
+// value per vector up to the listing cap.
 QString UnexpectedLayout(const QStringList& lines, int step, int count) {
-    const int listed = std::min(count, 100);
+    const int listed = std::min(count, static_cast<int>(morvik::kListedVectors));
     QStringList expected;
     switch (step) {
         case 1:

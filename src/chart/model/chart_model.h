@@ -188,5 +188,13 @@ void FitAxes(ChartModel& model);
 void DrawPrincipalComponent(ChartModel& model, double x, double y);
 // Marker size of Series1 and Series3.
 void SetPointSize(ChartModel& model, int size);
+// The marker size for a data set of pointCount points: smaller markers from
+// kSmallMarkersFromPoints points on, so that many points stay apart.
+inline constexpr std::size_t kSmallMarkersFromPoints = 100;
+inline constexpr int kSmallMarkerSize = 2;
+inline constexpr int kLargeMarkerSize = 4;
+inline constexpr int MarkerSizeFor(std::size_t pointCount) {
+    return pointCount >= kSmallMarkersFromPoints ? kSmallMarkerSize : kLargeMarkerSize;
+}
 
 }  // namespace morvik::chart
