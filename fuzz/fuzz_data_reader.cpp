@@ -3,9 +3,12 @@
 // through the file path from a memory file in small chunks (the chunk size taken from the
 // first input byte), which must give exactly the result of the reading from memory: a
 // number or line end split across chunks must not change anything. A third reading takes
-// the two-thread path, the file split at the first LF after its middle.
+// the two-thread path, the file split at the first LF after its middle. Blanks appended to
+// the bytes must not change the result of any reading: they form no vector, and a number at
+// the end of the data ends there as it would at a blank.
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "analysis/data_reader.h"
@@ -33,8 +37,8 @@ void Require(bool condition) {
 void CheckResult(const ReadResult& result, const TVectors& vectors, std::size_t size) {
     switch (result.Outcome) {
         case ReadOutcome::Ok:
-            // A vector needs at least one byte.
-            Require(vectors.Size() <= size);
+            // A vector needs two numbers of at least one byte each.
+            Require(vectors.Size() * 2 <= size);
             for (const morvik::TVector& v : vectors) {
                 Require(std::isfinite(v.X) && std::isfinite(v.Y));
             }
@@ -98,8 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequireSame(ReadInChunks(fd, chunk, fromFile), fromFile, memoryResult, fromMemory);
 
     TVectors inTwoParts;
-    const morvik::reader::TReadSettings twoParts{1, chunk, morvik::reader::kMaxVectorCount};
-    RequireSame(morvik::reader::ReadOpenFile(fd, size, inTwoParts, twoParts), inTwoParts,
+    const morvik::reader::TReadSettings twoParts{1, chunk, morvik::reader::kMaxVectorCount, {}};
+    struct stat opened {};
+    Require(fstat(fd, &opened) == 0);
+    RequireSame(morvik::reader::ReadOpenFile(fd, opened, inTwoParts, twoParts), inTwoParts,
+                memoryResult, fromMemory);
+
+    const std::string withBlanks = std::string(bytes) + "\r\n \t\n";
+    TVectors fromMemoryWithBlanks;
+    RequireSame(morvik::ParseData(withBlanks, fromMemoryWithBlanks), fromMemoryWithBlanks,
                 memoryResult, fromMemory);
     return 0;
 }

@@ -43,8 +43,7 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     try {
-        return reader::ReadOpenFile(file.Get(), static_cast<std::uint64_t>(status.st_size),
-                                    vectors);
+        return reader::ReadOpenFile(file.Get(), status, vectors);
     } catch (const std::bad_alloc&) {
         return {ReadOutcome::OutOfMemory, 0};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The data file reader: 8-bit text, blanks are the codes 0..32, one X Y vector per line,
-// the data ending at the physical end or at the first byte 26.
+// the data ending at the physical end or at the first byte 26. Blanks after the last vector
+// form no vector; an X without a Y before the end of the data is an incomplete vector.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ namespace morvik {
 enum class ReadOutcome {
     Ok,             // every vector read (possibly none)
     CannotOpen,     // empty path, missing, unreadable, or not a regular file
-    InvalidNumber,  // an invalid number or a failing read; see FailedVector
+    InvalidNumber,  // an invalid number, an incomplete vector, a failing read or a file that
+                    // changed while it was read; see FailedVector
     OutOfMemory,    // no memory for one more vector (or more than 2^32 - 1 vectors)
 };
 

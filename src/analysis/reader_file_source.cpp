@@ -11,11 +11,13 @@
 namespace morvik::reader {
 
 // Room for one chunk after a number carried over from the previous chunk.
-TFileSource::TFileSource(int fd, std::size_t chunkSize, std::uint64_t offset, std::uint64_t limit)
+TFileSource::TFileSource(int fd, std::size_t chunkSize, std::uint64_t offset, std::uint64_t limit,
+                         const std::function<void(std::uint64_t)>* beforeRead)
     : fd_(fd),
       chunkSize_(chunkSize),
       offset_(offset),
       limit_(std::max(offset, limit)),
+      beforeRead_(beforeRead),
       buffer_(new char[chunkSize + kMaxNumberLength]),
       end_(buffer_.get()) {}
 
@@ -33,6 +35,7 @@ bool TFileSource::Refill(const char*& keep) {
 
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, limit_ - offset_));
+    if (beforeRead_ != nullptr && *beforeRead_) (*beforeRead_)(offset_);
     ssize_t got;
     do {
         got = pread(fd_, buffer + kept, wanted, static_cast<off_t>(offset_));

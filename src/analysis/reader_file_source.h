@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -20,9 +21,12 @@ class TFileSource {
 
     // fd stays owned by the caller. Throws std::bad_alloc when the buffer cannot be had.
     // Smaller chunks are for tests, to put chunk boundaries everywhere. The bytes read are
-    // [offset, limit) of the file, fewer when the file ends sooner.
+    // [offset, limit) of the file, fewer when the file ends sooner. beforeRead, when given
+    // and set, is called with the offset of every read before it is made (tests change the
+    // file there); it must outlive the source.
     explicit TFileSource(int fd, std::size_t chunkSize = kChunkSize, std::uint64_t offset = 0,
-                         std::uint64_t limit = kToEndOfFile);
+                         std::uint64_t limit = kToEndOfFile,
+                         const std::function<void(std::uint64_t)>* beforeRead = nullptr);
 
     const char* Begin() const { return buffer_.get(); }
     const char* End() const { return end_; }
@@ -36,6 +40,7 @@ class TFileSource {
     std::size_t chunkSize_;
     std::uint64_t offset_;
     std::uint64_t limit_;
+    const std::function<void(std::uint64_t)>* beforeRead_;
     std::unique_ptr<char[]> buffer_;
     const char* end_;
     bool ended_ = false;   // limit, end of file or byte 26 seen: nothing more is read

@@ -38,7 +38,7 @@ struct TPartResult {
 
 ReadResult ReadSequentially(int fd, TVectors& vectors, const TReadSettings& settings) {
     vectors.Clear();
-    TFileSource source(fd, settings.ChunkSize);
+    TFileSource source(fd, settings.ChunkSize, 0, TFileSource::kToEndOfFile, &settings.BeforeRead);
     TVectorScanner scanner(source, source.Begin());
     return scanner.ReadAll(vectors, settings.MaxCount);
 }
@@ -47,7 +47,7 @@ TPartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
                           const TReadSettings& settings) {
     TPartResult part;
     try {
-        TFileSource source(fd, settings.ChunkSize, 0, split);
+        TFileSource source(fd, settings.ChunkSize, 0, split, &settings.BeforeRead);
         TVectorScanner scanner(source, source.Begin());
         part.Result = scanner.ReadAll(vectors, settings.MaxCount);
         part.ReachedSplit = source.ReachedLimit();
@@ -61,7 +61,8 @@ TPartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
 ReadResult ReadSecondPart(int fd, std::uint64_t split, TVectors& vectors,
                           const TReadSettings& settings, std::stop_token stop) noexcept {
     try {
-        TFileSource file(fd, settings.ChunkSize, split);
+        TFileSource file(fd, settings.ChunkSize, split, TFileSource::kToEndOfFile,
+                         &settings.BeforeRead);
         TStoppableFileSource source(file, std::move(stop));
         TVectorScanner scanner(source, file.Begin());
         return scanner.ReadAll(vectors, settings.MaxCount);
@@ -91,14 +92,33 @@ std::uint64_t FindSplit(int fd, std::uint64_t size) {
     return 0;
 }
 
+ReadResult ReadFailedAt(std::uint64_t vectorNumber) {
+    return {ReadOutcome::InvalidNumber,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(vectorNumber, 0xFFFFFFFFu))};
+}
+
 // The vector numbered within the second part, renumbered for the whole file: the one-thread
 // reading would have refused it for the count limit before reading it.
 ReadResult Renumbered(const ReadResult& second, std::uint64_t firstCount,
                       const TReadSettings& settings) {
     const std::uint64_t number = firstCount + second.FailedVector;
     if (number > settings.MaxCount) return {ReadOutcome::OutOfMemory, 0};
-    return {ReadOutcome::InvalidNumber,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(number, 0xFFFFFFFFu))};
+    return ReadFailedAt(number);
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether a writer may have changed the open file since opened was taken. Every write moves
+// the modification and the change time; the change time also catches a writer that sets
+// the modification time back. A change time moved together with the link count is a file
+// renamed over the path (or the file deleted): the open file's contents stay as they were.
+bool ChangedSince(int fd, const struct stat& opened) {
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return true;
+    return now.st_size != opened.st_size || !SameTime(now.st_mtim, opened.st_mtim) ||
+           (!SameTime(now.st_ctim, opened.st_ctim) && now.st_nlink == opened.st_nlink);
 }
 
 }  // namespace
@@ -129,23 +149,18 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
         worker.join();
     }
 
-    switch (first.Result.Outcome) {
-        case ReadOutcome::Ok:
-            break;
-        case ReadOutcome::InvalidNumber:
-            // The failing vector lies wholly before the split: the split line end ends it.
-            return first.Result;
-        default:
-            // Memory may have run out only because the second part took its share.
-            secondVectors.Clear();
-            return ReadSequentially(fd, vectors, settings);
-    }
-    // The data ended before the split (a byte 26, or the file is shorter than it was).
-    if (!first.ReachedSplit) return first.Result;
-    if (first.EndedInsideVector) {
+    // The split is not the end of the data: a first part that ran into it inside a vector
+    // (a line holding only X before it) is no incomplete vector, and only the reading on
+    // one thread knows where its Y comes from. Memory may have run out only because the
+    // second part took its share.
+    if ((first.ReachedSplit && first.EndedInsideVector) ||
+        first.Result.Outcome == ReadOutcome::OutOfMemory) {
         secondVectors.Clear();
         return ReadSequentially(fd, vectors, settings);
     }
+    // An invalid number wholly before the split (the split line end ends its vector), or
+    // data that ended before the split (a byte 26, or the file is shorter than it was).
+    if (first.Result.Outcome != ReadOutcome::Ok || !first.ReachedSplit) return first.Result;
 
     const std::uint64_t firstCount = vectors.Size();
     switch (second.Outcome) {
@@ -164,13 +179,19 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
     return ReadSequentially(fd, vectors, settings);
 }
 
-ReadResult ReadOpenFile(int fd, std::uint64_t size, TVectors& vectors,
+ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
                         const TReadSettings& settings) {
-    if (size >= settings.SplitThreshold) {
-        const std::uint64_t split = FindSplit(fd, size);
-        if (split != 0) return ReadInTwoParts(fd, split, vectors, settings);
+    const auto size = static_cast<std::uint64_t>(opened.st_size);
+    const std::uint64_t split = size >= settings.SplitThreshold ? FindSplit(fd, size) : 0;
+    const ReadResult result = split != 0 ? ReadInTwoParts(fd, split, vectors, settings)
+                                         : ReadSequentially(fd, vectors, settings);
+    // Bytes read from a file that changed meanwhile may be cut anywhere, or mix old and new:
+    // the reading fails for the vector that would have come next. (A reading that stopped at
+    // an invalid number already fails for the vector being read, changed file or not.)
+    if (result.Outcome == ReadOutcome::Ok && ChangedSince(fd, opened)) {
+        return ReadFailedAt(std::uint64_t{vectors.Size()} + 1);
     }
-    return ReadSequentially(fd, vectors, settings);
+    return result;
 }
 
 }  // namespace morvik::reader

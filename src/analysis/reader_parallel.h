@@ -9,8 +9,11 @@
 // second's. When the guess fails, or memory runs short, the file is read again from the start
 // on one thread, so every outcome is the one-thread outcome.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_file_source.h"
@@ -24,11 +27,17 @@ struct TReadSettings {
     std::uint64_t SplitThreshold = std::uint64_t{16} << 20;
     std::size_t ChunkSize = TFileSource::kChunkSize;
     std::uint64_t MaxCount = kMaxVectorCount;
+    // Called before every read from the file with its offset (tests change the file there).
+    std::function<void(std::uint64_t offset)> BeforeRead;
 };
 
-// Reads the regular file fd of the given size (as found before reading) into vectors.
-// Throws std::bad_alloc only when not even the one-thread reading can have its buffer.
-ReadResult ReadOpenFile(int fd, std::uint64_t size, TVectors& vectors,
+// Reads the regular file fd, whose status was opened when it was opened, into vectors.
+// Nothing keeps other programs from writing the file meanwhile, so a reading that ends
+// (normally, at a byte 26 or at an invalid number) after the file's size, modification time
+// or change time moved is a failed read: InvalidNumber for the vector being read, or for
+// the count plus one after a normal end. Throws std::bad_alloc only when not even the
+// one-thread reading can have its buffer.
+ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
                         const TReadSettings& settings = {});
 
 // The two-part reading with the second part starting at split, which must directly follow a

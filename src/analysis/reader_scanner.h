@@ -33,8 +33,9 @@ class TVectorScanner {
     ReadResult ReadAll(TVectors& vectors, std::uint64_t maxCount = kMaxVectorCount) {
         std::uint64_t count = 0;
         for (;;) {
-            // The end test looks for any byte at all, blanks included.
-            if (p_ == end_ && !Refill(p_)) {
+            // The end test skips blanks: blanks after the last vector (an empty last line,
+            // a line end alone) form no vector.
+            if (!SkipBlanks()) {
                 if (source_.Failed()) return Invalid(count + 1);
                 return {};
             }
@@ -45,14 +46,18 @@ class TVectorScanner {
             }
             TVector& vector = vectors[count];
             ++count;
-            if (!ReadNumber(vector.X) || !ReadNumber(vector.Y) || !SkipRestOfLine()) {
+            if (!ReadNumber(vector.X)) return Invalid(count);
+            // An X without a Y before the end of data is an incomplete vector, never (X, 0).
+            if (!SkipBlanks()) {
+                endedInsideVector_ = true;
                 return Invalid(count);
             }
+            if (!ReadNumber(vector.Y) || !SkipRestOfLine()) return Invalid(count);
         }
     }
 
-    // True when the end of data was met inside a vector (a number sought or cut off there,
-    // or a line end sought there), not only by the end test before a vector.
+    // True when the end of the bytes was met inside a vector (a Y sought there, a number cut
+    // off there, or a line end sought there), not only by the end test before a vector.
     bool EndedInsideVector() const { return endedInsideVector_; }
 
   private:
@@ -69,18 +74,19 @@ class TVectorScanner {
         return added;
     }
 
-    // Skips blanks to the next number and converts it; a number sought when only blanks
-    // remain is 0. False for an invalid number or a failed read.
-    bool ReadNumber(double& value) {
+    // Skips blanks up to the next non-blank byte; false when the data ends first (or a read
+    // fails, see Failed()).
+    bool SkipBlanks() {
         for (;;) {
             while (p_ != end_ && IsBlank(*p_)) ++p_;
-            if (p_ != end_) break;
-            if (!Refill(p_)) {
-                endedInsideVector_ = true;
-                value = 0;
-                return !source_.Failed();
-            }
+            if (p_ != end_) return true;
+            if (!Refill(p_)) return false;
         }
+    }
+
+    // Converts the number that starts at the non-blank byte at p_. False for an invalid
+    // number or a failed read.
+    bool ReadNumber(double& value) {
         if (end_ - p_ > kMaxNumberLength) {
             // The whole run is in the window: read it in one pass. The number ends at a blank
             // or after 64 characters; any other character stopping it is invalid.

@@ -127,6 +127,8 @@ void TForm1::CreateControls() {
     btnData = MakeButton(this, "btnData", QStringLiteral("Open file..."), {16, 120, 97, 20});
     lblSourceFile =
         MakeLabel(this, "lblSourceFile", QStringLiteral("source file"), 120, 120, morvik::UiFont());
+    // A file name is shown as it is, never as markup.
+    lblSourceFile->setTextFormat(Qt::PlainText);
     // Vertically centred on the 20-pixel button beside it.
     lblSourceFile->move(120, 120 + (20 - lblSourceFile->height()) / 2);
 

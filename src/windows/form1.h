@@ -77,6 +77,7 @@ class TForm1 : public QWidget {
     void ShowProcessInfo();
     void RunStep();
     bool RunStepComputation();
+    void ShowNothingOfFailedStep();
     void ClearData();
     void ProcessingError(const QString& Msg);
 

@@ -11,10 +11,19 @@
 
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
+#include "windows/printable_name.h"
 #include "windows/report_memo.h"
 #include "windows/safe_file.h"
 
 namespace {
+
+// The error box of a failed save. Its message names a path, shown as plain text: a name
+// that looks like markup is not rendered as such.
+void ShowSaveError(QWidget* window, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, window->windowTitle(), message, QMessageBox::Ok, window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 
 // Shows a file dialog, offering the name chosen last; returns the confirmed path or "".
 QString AskForFile(QFileDialog* dialog) {
@@ -36,7 +45,7 @@ void TForm1::OpenFile(const QString& path) {
     ClearData();
     ResetSteps();
     FileName = path;
-    lblSourceFile->setText(QFileInfo(FileName).fileName());
+    lblSourceFile->setText(morvik::PrintableName(QFileInfo(FileName).fileName()));
     lblSourceFile->adjustSize();
     RunStep();
 }
@@ -52,7 +61,7 @@ void TForm1::btnSaveCalcClick() {
         bytes += "\r\n";
     }
     const QString error = morvik::WriteFileSafely(path, bytes);
-    if (!error.isEmpty()) QMessageBox::critical(this, windowTitle(), error);
+    if (!error.isEmpty()) ShowSaveError(this, error);
 }
 
 void TForm1::btnSaveGraphClick() {
@@ -65,12 +74,12 @@ void TForm1::btnSaveGraphClick() {
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "BMP");
         if (!writer.write(image)) {
-            QMessageBox::critical(this, windowTitle(), QStringLiteral("Stream write error."));
+            ShowSaveError(this, QStringLiteral("Stream write error."));
             return;
         }
     }
     const QString error = morvik::WriteFileSafely(path, bytes);
-    if (!error.isEmpty()) QMessageBox::critical(this, windowTitle(), error);
+    if (!error.isEmpty()) ShowSaveError(this, error);
 }
 
 void TForm1::btnAboutClick() {

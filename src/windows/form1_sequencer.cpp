@@ -130,9 +130,9 @@ void TForm1::RunStep() {
 }
 
 // Runs the computation chosen by Step. Values too large to compute with (an overflow in a
-// sum, a square or an axis range) and exhausted memory leave the computation as exceptions;
-// they are reported here so that the window stays usable, and the step counts as failed:
-// "Next  >" is disabled, as there are no results to go on with.
+// sum or a square) and exhausted memory leave the computation as exceptions; they are
+// reported here so that the window stays usable, and the step counts as failed: "Next  >"
+// is disabled, as there are no results to go on with.
 bool TForm1::RunStepComputation() {
     QString problem;
     try {
@@ -155,6 +155,7 @@ bool TForm1::RunStepComputation() {
     } catch (const std::bad_alloc&) {
         problem = QStringLiteral("There is not enough memory to complete this step.");
     }
+    ShowNothingOfFailedStep();
     btnNext->setEnabled(false);
     Idle = true;
     ShowProcessInfo();
@@ -163,6 +164,19 @@ bool TForm1::RunStepComputation() {
                               .arg(Step + 1)
                               .arg(lblStepName->text(), problem));
     return false;
+}
+
+// A failed step may have written part of its report and drawn part of its points: the report
+// is emptied and the chart shows nothing, so that the two never disagree. The points of
+// Series1 are only hidden: steps 3 and 4, run again by "<  Back", show them as step 2 left
+// them; the series of step 5 and 6 are rebuilt whenever those steps run.
+void TForm1::ShowNothingOfFailedStep() {
+    memoCalcBox->ClearLines();
+    auto& model = ChartModel();
+    model.Series1.SetActive(false);
+    model.Series2.Clear();
+    model.Series3.Clear();
+    model.Series4.Clear();
 }
 
 void TForm1::ClearData() {
@@ -179,6 +193,7 @@ void TForm1::ProcessingError(const QString& Msg) {
                         QStringLiteral("\n\nApplication will be closed."),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ProcessingErrorBox"));
+    box.setTextFormat(Qt::PlainText);  // the message may name a file
     box.exec();
     // The end takes effect once control is back in the event loop.
     endRequested_ = true;

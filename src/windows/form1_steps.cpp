@@ -14,6 +14,7 @@
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
+#include "windows/printable_name.h"
 #include "windows/report_memo.h"
 
 namespace {
@@ -47,8 +48,9 @@ bool TForm1::ReadDataSet() {
     auto& series1 = ChartModel().Series1;
     series1.Clear();
     memoCalcBox->ClearLines();
-    memoCalcBox->AppendLines({QStringLiteral("File: ") + QFileInfo(FileName).fileName(), QString(),
-                              QString(), QString(), QString()});
+    memoCalcBox->AppendLines(
+        {QStringLiteral("File: ") + morvik::PrintableName(QFileInfo(FileName).fileName()),
+         QString(), QString(), QString(), QString()});
 
     if (!Data.Loaded) {
         Data.Vectors.Clear();
@@ -61,7 +63,7 @@ bool TForm1::ReadDataSet() {
             switch (result.Outcome) {
                 case morvik::ReadOutcome::CannotOpen:
                     ProcessingError(QStringLiteral("File read error. Can not open file: ") +
-                                    FileName);
+                                    morvik::PrintableName(FileName));
                     break;
                 case morvik::ReadOutcome::OutOfMemory:
                     ProcessingError(QStringLiteral("Not enough memory to store the data."));

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "windows/printable_name.h"
+
 namespace morvik {
 namespace {
 
 QString CannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+        .arg(PrintableName(QDir::toNativeSeparators(path)), reason);
 }
 
 QString SystemReason(int error) {
@@ -26,10 +28,16 @@ QString SystemReason(int error) {
 QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray native = QFile::encodeName(absolute);
-    // The rename below would replace a read-only file; such a target stays refused, also for
-    // root, whom access() lets write anything: a file without any write permission is read-only.
     struct stat target {};
-    if (::stat(native.constData(), &target) == 0 && S_ISREG(target.st_mode)) {
+    if (::stat(native.constData(), &target) == 0) {
+        // A FIFO, a device, a socket or a folder (also behind a symlink) is neither replaced
+        // by a regular file nor opened: opening a FIFO for writing would wait for a reader.
+        if (!S_ISREG(target.st_mode)) {
+            return CannotCreate(absolute, QStringLiteral("Not a regular file"));
+        }
+        // The rename below would replace a read-only file; such a target stays refused, also
+        // for root, whom access() lets write anything: a file without any write permission
+        // is read-only.
         if (::access(native.constData(), W_OK) != 0)
             return CannotCreate(absolute, SystemReason(errno));
         if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -37,6 +45,12 @@ QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
         }
     }
     QSaveFile file(absolute);
+    // A writable file in a folder that takes no temporary file is written in place instead
+    // (only when making the temporary file is refused for permission). That is not atomic:
+    // a write that fails half-way leaves the file cut short, its old contents gone; the only
+    // alternative would be to refuse a file that the user may write. A temporary file that
+    // was made but may not replace the target (a sticky folder) still fails the save.
+    file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno != 0 ? errno : EACCES;

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,11 +92,21 @@ std::vector<ReaderCase> LayoutCases() {
         Ok("two CR LF lines", "1 2\r\n3 4\r\n", {{1, 2}, {3, 4}}),
         Ok("LF lines", "1 2\n3 4\n", {{1, 2}, {3, 4}}),
         Ok("no final line end", "1 2\n3 4", {{1, 2}, {3, 4}}),
-        Ok("trailing empty line gives (0, 0)", "1 2\r\n3 4\r\n\r\n", {{1, 2}, {3, 4}, {0, 0}}),
-        Ok("trailing blanks give (0, 0)", "1 2\n  \t", {{1, 2}, {0, 0}}),
-        Ok("only a line end", "\r\n", {{0, 0}}),
-        Ok("only a LF", "\n", {{0, 0}}),
-        Ok("only a blank", " ", {{0, 0}}),
+        Ok("empty last line forms no vector", "1 2\n3 4\n\n", {{1, 2}, {3, 4}}),
+        Ok("CR LF empty last line forms no vector", "1 2\r\n3 4\r\n\r\n", {{1, 2}, {3, 4}}),
+        Ok("blanks and tabs after the last line end", "1 2\n  \t \t", {{1, 2}}),
+        Ok("blanks after the last vector without a line end", "1 2 \t ", {{1, 2}}),
+        Ok("NUL and a lone CR after the last line end",
+           "1 2\n\0\r"s
+           "\0",
+           {{1, 2}}),
+        Ok("blanks before byte 26",
+           "1 2\n \t\r\n \x1a"
+           "3 4\n",
+           {{1, 2}}),
+        Ok("only a line end", "\r\n", {}),
+        Ok("only a LF", "\n", {}),
+        Ok("only blanks", " \t\r\n\0\x0b\n  ", {}),
         Ok("tabs, spaces, empty lines and trailing blanks",
            "\n\n \t1\t\t  2 \t \r\n\r\n\n  3   4\t\r\n", {{1, 2}, {3, 4}}),
         Ok("other control codes are blanks",
@@ -109,8 +121,6 @@ std::vector<ReaderCase> LayoutCases() {
         Ok("three numbers: the third is ignored", "1 2 3\n4 5\n", {{1, 2}, {4, 5}}),
         Ok("rest of the line is ignored even when invalid", "1 2 x;y,z\n4 5", {{1, 2}, {4, 5}}),
         Ok("single number takes Y from the next line", "1\n2 3\n4 5\n", {{1, 2}, {4, 5}}),
-        Ok("last line with a single number", "1 2\n5", {{1, 2}, {5, 0}}),
-        Ok("last line with a single number and line end", "1 2\n5\n", {{1, 2}, {5, 0}}),
         Ok("CR alone is a blank, not a line end", "1 2\r3 4\r5 6\r", {{1, 2}}),
         Ok("CR alone between X and Y", "1\r2\n", {{1, 2}}),
         Ok("byte 26 ends the data",
@@ -121,12 +131,6 @@ std::vector<ReaderCase> LayoutCases() {
            "\x1a"
            "1 2\n",
            {}),
-        Ok("byte 26 right after X",
-           "1\x1a"
-           "2\n",
-           {{1, 0}}),
-        Ok("byte 26 after a line's blanks", "1 2\n \x1a", {{1, 2}, {0, 0}}),
-        Ok("byte 26 ends a number", "1 2\n7\x1a", {{1, 2}, {7, 0}}),
         Ok("64-character run is one number", k64Digits + " 2\n", {{1.1111111111111111e63, 2}}),
         Ok("65th character starts the next number", k64Digits + "5\n",
            {{1.1111111111111111e63, 5}}),
@@ -148,6 +152,15 @@ std::vector<ReaderCase> LayoutCases() {
         Ok("very long exponent digits",
            "1e-0000000000000000000000000000000000000000000000000000000003 2\n", {{1e-3, 2}}),
 
+        Invalid("lone X at the end", "1 2\n5", 2),
+        Invalid("lone X at the end with a line end", "1 2\n5\n", 2),
+        Invalid("lone X before trailing empty lines", "1 2\n5\r\n\r\n \n", 2),
+        Invalid("lone X, the only number", "5", 1),
+        Invalid("byte 26 right after X",
+                "1\x1a"
+                "2\n",
+                1),
+        Invalid("byte 26 ends X", "1 2\n7\x1a", 2),
         Invalid("header words", "x y\n1 2\n", 1),
         Invalid("byte-order mark",
                 "\xef\xbb\xbf"
@@ -405,13 +418,13 @@ TEST(ReadDataFileTest, LongBlankRunsAndLinesAcrossChunks) {
     ASSERT_EQ(ReadDataFile(file.Get(), vectors).Outcome, ReadOutcome::Ok);
     ExpectSameVectors(Contents(vectors), {{1, 2}, {3, 4}});
 
-    // Line ends are blanks too: the first number is sought through all of them, so more
-    // than a chunk of empty lines is one vector (0, 0).
+    // Line ends are blanks too: the end test looks through all of them, so more than a
+    // chunk of empty lines before the end of data is no vector.
     file.Write(std::string(chunk + 5, '\n') +
                "\x1a"
                "5 6\n");
     ASSERT_EQ(ReadDataFile(file.Get(), vectors).Outcome, ReadOutcome::Ok);
-    ExpectSameVectors(Contents(vectors), {{0, 0}});
+    EXPECT_TRUE(vectors.Empty());
 }
 
 TEST(ReadDataFileTest, ManyVectorsInFileOrder) {
@@ -544,13 +557,11 @@ ReadResult ReadTwoParts(const std::string& path, std::uint64_t split, TVectors& 
                         std::size_t chunk, std::uint64_t maxCount = reader::kMaxVectorCount) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    const reader::TReadSettings settings{1, chunk, maxCount};
+    const reader::TReadSettings settings{1, chunk, maxCount, {}};
     struct stat status {};
     EXPECT_EQ(fstat(fd, &status), 0);
-    const ReadResult result =
-        split == 0 ? reader::ReadOpenFile(fd, static_cast<std::uint64_t>(status.st_size), vectors,
-                                          settings)
-                   : reader::ReadInTwoParts(fd, split, vectors, settings);
+    const ReadResult result = split == 0 ? reader::ReadOpenFile(fd, status, vectors, settings)
+                                         : reader::ReadInTwoParts(fd, split, vectors, settings);
     close(fd);
     return result;
 }
@@ -581,6 +592,10 @@ std::vector<std::string> SplitLayouts() {
         "1 2\n3 4\n\n",
         "1 2\n3 4\n \n\n",
         "1 2\n\n",
+        // A part that ends inside a vector (X before the split, its Y after it) is read
+        // again on one thread, never an incomplete vector; a lone X at the real end is one.
+        "1 2\n3\n\n\n4 5\n",
+        "1 2\n3\n4 5\n6\n",
     };
 }
 
@@ -714,6 +729,79 @@ TEST(ReadInTwoPartsTest, LargeFileKeepsFileOrder) {
     // The storage is no larger than the one-thread reading leaves: nothing of the second
     // part's copy is kept.
     EXPECT_LE(vectors.CapacityBytes(), vectors.Size() * sizeof(TVector) * 5 / 4 + (1 << 20));
+}
+
+// --- A file that changes while it is read ---
+
+// The file is changed once, just before the first read at or after offset 12 (the first
+// byte after the split on the two-thread path, where only the second part reads there), so
+// that every reading sees the same bytes before and after the change.
+TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
+    TempPath file("changing.txt");
+    TempPath other("other.txt");
+    const std::string bytes = "1 2\n3 4\n5 6\n7 8.25\n";
+    const std::string path = file.Get();
+    struct ChangeCase {
+        const char* name;
+        std::function<void()> change;
+        ReadResult expected;
+    };
+    const timespec later[2] = {{0, UTIME_OMIT}, {1234567890, 0}};
+    const ChangeCase cases[] = {
+        {"shrunk to a line end",
+         [&] { ASSERT_EQ(truncate(path.c_str(), 12), 0); },
+         {ReadOutcome::InvalidNumber, 4}},
+        // The last vector would be (7, 8.2), which the file never held.
+        {"cut inside a number",
+         [&] { ASSERT_EQ(truncate(path.c_str(), 17), 0); },
+         {ReadOutcome::InvalidNumber, 5}},
+        {"grew",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "9 10\n"; },
+         {ReadOutcome::InvalidNumber, 6}},
+        // Same size; the modification time is set, as a timestamp's granularity may hide a
+        // write that follows the opening too closely.
+        {"rewritten in place",
+         [&] {
+             const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(pwrite(fd, "9", 1, 12), 1);
+             ASSERT_EQ(futimens(fd, later), 0);
+             close(fd);
+         },
+         {ReadOutcome::InvalidNumber, 5}},
+        // The open file is still read whole.
+        {"another file renamed over the path",
+         [&] {
+             other.Write("100 200\n");
+             ASSERT_EQ(rename(other.Get().c_str(), path.c_str()), 0);
+         },
+         {ReadOutcome::Ok, 0}},
+    };
+    for (const ChangeCase& c : cases) {
+        for (const bool twoThreads : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (twoThreads ? ", two threads" : ""));
+            file.Write(bytes);
+            std::once_flag changed;
+            reader::TReadSettings settings;
+            settings.SplitThreshold = twoThreads ? 1 : reader::kMaxVectorCount;
+            settings.ChunkSize = 4;
+            settings.BeforeRead = [&](std::uint64_t offset) {
+                if (offset >= 12) std::call_once(changed, c.change);
+            };
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            struct stat opened {};
+            ASSERT_EQ(fstat(fd, &opened), 0);
+            TVectors vectors;
+            const ReadResult result = reader::ReadOpenFile(fd, opened, vectors, settings);
+            close(fd);
+            EXPECT_EQ(result.Outcome, c.expected.Outcome);
+            EXPECT_EQ(result.FailedVector, c.expected.FailedVector);
+            if (result.Outcome == ReadOutcome::Ok) {
+                ExpectSameVectors(Contents(vectors), {{1, 2}, {3, 4}, {5, 6}, {7, 8.25}});
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -89,10 +89,43 @@ TEST(FitAxesTest, BothAxesGetTheSameRangeWithAFivePercentMargin) {
     }
 }
 
-TEST(FitAxesTest, RangesBeyondTheDoubleRangeThrowAndLeaveTheAxesAlone) {
+// Points near the ends of the double range: an end whose margin would pass them is the
+// largest double of its sign, the other end keeps its margin.
+TEST(FitAxesTest, EndsBeyondTheDoubleRangeBecomeTheLargestDouble) {
     const double big = std::numeric_limits<double>::max();
+    struct ClampCase {
+        double x, y;              // with the point (0, 0)
+        double minimum, maximum;  // expected; NaN: as ExpectFitted computes it
+    };
+    const double fitted = std::nan("");
+    const ClampCase cases[] = {
+        {-big, big, -big, big},
+        {0, big, fitted, big},
+        {-big, 0, -big, fitted},
+        {-1.75e308, 1e300, -big, fitted},
+        {big / 2, -big / 2, fitted, fitted},
+    };
+    for (const ClampCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        ChartModel model;
+        model.Series1.AddXY(c.x, c.y);
+        model.Series1.AddXY(0, 0);
+        FitAxes(model);
+        const double lo = std::fmin(0, std::fmin(c.x, c.y));
+        const double hi = std::fmax(0, std::fmax(c.x, c.y));
+        const double margin = static_cast<double>(std::fabs(Extended{hi} - lo) * 0.05L);
+        const double minimum =
+            std::isnan(c.minimum) ? static_cast<double>(Extended{lo} - margin) : c.minimum;
+        const double maximum =
+            std::isnan(c.maximum) ? static_cast<double>(Extended{hi} + margin) : c.maximum;
+        ExpectRange(model.BottomAxis, minimum, maximum);
+        ExpectRange(model.LeftAxis, minimum, maximum);
+    }
+}
+
+TEST(FitAxesTest, InfinitePointsThrowAndLeaveTheAxesAlone) {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::array<double, 2>> cases = {{-big, big}, {0, big}, {inf, 0}, {0, -inf}};
+    const std::vector<std::array<double, 2>> cases = {{inf, 0}, {0, -inf}};
     for (auto [x, y] : cases) {
         SCOPED_TRACE(x);
         ChartModel model;
@@ -103,12 +136,6 @@ TEST(FitAxesTest, RangesBeyondTheDoubleRangeThrowAndLeaveTheAxesAlone) {
         ExpectRange(model.BottomAxis, 1, 2);
         EXPECT_TRUE(model.LeftAxis.Automatic());
     }
-    // Near the limit but still representable: fits.
-    ChartModel model;
-    model.Series1.AddXY(big / 2, big / 2);
-    model.Series1.AddXY(-big / 2, -big / 2);
-    EXPECT_NO_THROW(FitAxes(model));
-    ExpectFitted(model, -big / 2, big / 2);
 }
 
 TEST(ChartAxisTest, SetMinMaxFixesSwapsAndRejectsNonFiniteLimits) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "chart/view/chart_widget.h"
 #include "common/under_address_sanitizer.h"
 #include "support/window_test_support.h"
 
@@ -106,6 +107,14 @@ int RunChild(int argc, char** argv) {
     std::printf("next enabled %d\n", f.button("btnNext")->isEnabled() ? 1 : 0);
     std::printf("busy shown %d\n", f.label("lblProcessInfo")->isVisible() ? 1 : 0);
     std::printf("step %d\n", f.form().CurrentStep() + 1);
+    const morvik::chart::ChartModel& model = f.form().Chart()->Model();
+    int shownSeries = 0;
+    for (const morvik::chart::ChartSeries* s :
+         {&model.Series1, &model.Series2, &model.Series3, &model.Series4}) {
+        if (s->Active() && s->Count() > 0) ++shownSeries;
+    }
+    std::printf("report lines %d shown series %d\n", int(f.form().ReportLines().size()),
+                shownSeries);
     if (!f.form().EndRequested() && f.button("btnBack")->isEnabled()) {
         // Still usable: the step before runs again (it needs no more memory than it had).
         const std::size_t boxes = answerer.seen().size();
@@ -193,6 +202,9 @@ class MemoryExhaustionTest : public QObject {
                      qPrintable(boxes[0]));
             QVERIFY(lines.contains(QStringLiteral("end requested 0")));
             QVERIFY(lines.contains(QStringLiteral("next enabled 0")));
+            // Nothing half done stays on screen: no report lines, no points.
+            QVERIFY2(lines.contains(QStringLiteral("report lines 0 shown series 0")),
+                     qPrintable(out));
             if (step > 1) {
                 QCOMPARE(lines.last(), QStringLiteral("after back: step %1 ok 1 next enabled 1 "
                                                       "boxes 0")

@@ -3,6 +3,8 @@
 // points equal, points on one line, thousands of copies of one point, and mixes of these.
 // After every step the window must show either a plausible report or the one error box of a
 // value too large to compute with, never an infinity, a NaN or a busy display left behind.
+// A failed step leaves neither report lines nor shown points, and step 1 plots every data set
+// it reads, values next to the largest double included.
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -329,6 +331,13 @@ QString CheckStep(ShownForm& f, const std::vector<MessageBoxAnswerer::Seen>& box
             return QStringLiteral("step %1 showed \"%2\"").arg(step).arg(boxes[0].text);
         if (f.form().LastStepSucceeded() || nextEnabled)
             return QStringLiteral("step %1 failed but \"Next  >\" is enabled").arg(step);
+        if (!lines.isEmpty()) return QStringLiteral("failed step %1 left a report").arg(step);
+        const morvik::chart::ChartModel& model = f.form().Chart()->Model();
+        for (const morvik::chart::ChartSeries* s :
+             {&model.Series1, &model.Series2, &model.Series3, &model.Series4}) {
+            if (s->Active() && s->Count() > 0)
+                return QStringLiteral("failed step %1 left points shown").arg(step);
+        }
         return QString();
     }
     if (!f.form().LastStepSucceeded()) {
@@ -402,6 +411,7 @@ class NumericExtremesTest : public QObject {
             const int step = f.form().CurrentStep() + 1;
             const QString problem = CheckStep(f, newBoxes(), count, outcome);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            if (step == 1) QCOMPARE(int(outcome), int(Outcome::Succeeded));
             reports[step] = f.form().ReportLines();
             if (step == 6 && outcome == Outcome::Succeeded) {
                 // Step 6 keeps the report of step 5 but for its second line.
@@ -415,14 +425,6 @@ class NumericExtremesTest : public QObject {
 
         const int failedStep = f.form().CurrentStep() + 1;
         if (outcome != Outcome::TooLarge) return;
-        if (failedStep == 1) {
-            // Nothing to go back to; the window still opens and reads another file.
-            f.form().OpenFile(files.write("small.txt", "1 2\n3 4\n5 0\n"));
-            QVERIFY(f.form().LastStepSucceeded());
-            QVERIFY(f.button("btnNext")->isEnabled());
-            QCOMPARE(newBoxes().size(), std::size_t{0});
-            return;
-        }
         // The window stays usable: the step before runs again as it did the first time.
         f.button("btnBack")->click();
         const QString problem = CheckStep(f, newBoxes(), count, outcome);

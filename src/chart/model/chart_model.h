@@ -180,8 +180,9 @@ inline void ChartSeries::AddXY(double x, double y) {
 }
 
 // Both axes get the same fixed range: [lo - m, hi + m] over the active point series
-// (Series1, Series3), m = |hi - lo| * 0.05. Throws NumericError (axes unchanged) when the
-// range does not fit in a double or the points hold infinities.
+// (Series1, Series3), m = |hi - lo| * 0.05; an end beyond the double range becomes the
+// largest double of its sign. Throws NumericError (axes unchanged) when the points hold
+// infinities.
 void FitAxes(ChartModel& model);
 // Series2 := the line through the origin along (x, y) across the current axis ranges. A
 // direction so steep that y / x overflows is drawn as the vertical line.

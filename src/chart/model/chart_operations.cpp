@@ -1,6 +1,7 @@
 // The chart operations of the analysis steps. Expressions are evaluated in extended precision
 // and rounded to double where a value is stored, as everywhere in the analysis.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,14 @@ double StoreFinite(Extended value) {
     const double stored = static_cast<double>(value);
     if (!std::isfinite(stored)) throw NumericError();
     return stored;
+}
+
+// An axis end beyond the double range (finite points near it, plus the margin) is the
+// largest double of its sign: the points still fit, with less of a margin on that side.
+double StoreClamped(Extended value) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    if (std::isnan(value)) throw NumericError();
+    return static_cast<double>(std::clamp<Extended>(value, -kLargest, kLargest));
 }
 
 }  // namespace
@@ -40,8 +49,8 @@ void FitAxes(ChartModel& model) {
     const double hi = std::fmax(b.maxX, b.maxY);
     // Everything is computed before any axis changes, so a failure leaves both axes as they were.
     const double margin = StoreFinite(std::fabs(Extended{hi} - lo) * 0.05L);
-    const double minimum = StoreFinite(Extended{lo} - margin);
-    const double maximum = StoreFinite(Extended{hi} + margin);
+    const double minimum = StoreClamped(Extended{lo} - margin);
+    const double maximum = StoreClamped(Extended{hi} + margin);
     model.BottomAxis.SetAutomatic(false);
     model.LeftAxis.SetAutomatic(false);
     model.BottomAxis.SetMinMax(minimum, maximum);

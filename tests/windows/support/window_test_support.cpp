@@ -52,7 +52,7 @@ MessageBoxAnswerer::MessageBoxAnswerer() {
 void MessageBoxAnswerer::poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    seen_.push_back({box->windowTitle(), box->text(), box->icon()});
+    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat()});
     // Questions (such as replacing an existing file) are answered "Yes".
     QAbstractButton* button = box->button(QMessageBox::Yes);
     if (button == nullptr) button = box->defaultButton();

@@ -59,6 +59,7 @@ class MessageBoxAnswerer {
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        Qt::TextFormat format;
     };
     const std::vector<Seen>& seen() const { return seen_; }
 

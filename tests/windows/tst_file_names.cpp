@@ -1,0 +1,82 @@
+// File names that hold control characters or look like markup: wherever the window shows a
+// name or a path (the report's file line, the source label, the error boxes) each control
+// character is U+FFFD and markup is plain text, and the saved report keeps one line per line.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTest>
+
+#include "support/window_test_support.h"
+#include "windows/safe_file.h"
+
+using namespace morvik::testing;
+
+namespace {
+
+// Tab, line feed, C1 NEL, DEL, line and paragraph separators, and markup.
+const QString kName = QStringLiteral("a\tb\nc\u0085d\u007fe\u2028f\u2029<b>g.txt");
+const QString kShownName = QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf\uFFFD<b>g.txt");
+
+}  // namespace
+
+class FileNamesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void reportLineAndSourceLabel() {
+        ShownForm f;
+        DataFiles files;
+        f.form().OpenFile(files.write(kName, "1 2\n3 4\n"));
+        QCOMPARE(f.form().ReportLines().first(), QStringLiteral("File: ") + kShownName);
+        QLabel* label = f.label("lblSourceFile");
+        QCOMPARE(label->text(), kShownName);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        // The saved report has exactly one CR LF per report line and no other line break.
+        {
+            FileDialogAnswerer answerer(files.path("report.txt"));
+            f.button("btnSaveCalc")->click();
+        }
+        QByteArray bytes = ReadAll(files.path("report.txt"));
+        QCOMPARE(bytes.count("\r\n"), qsizetype(f.form().ReportLines().size()));
+        bytes.replace("\r\n", "");
+        QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+        QVERIFY(!bytes.contains("\u2028") && !bytes.contains("\u2029"));
+    }
+
+    void errorBoxes() {
+        DataFiles files;
+        // A file that cannot be opened.
+        {
+            ShownForm f;
+            MessageBoxAnswerer boxes;
+            f.form().OpenFile(files.path(kName));
+            QCOMPARE(boxes.seen().size(), std::size_t{1});
+            QVERIFY2(boxes.seen()[0].text.contains(QStringLiteral("Can not open file: ") +
+                                                   files.path(kShownName)),
+                     qPrintable(boxes.seen()[0].text));
+            QCOMPARE(boxes.seen()[0].format, Qt::PlainText);
+        }
+        // A save that fails names the path in its message, shown as plain text.
+        const QString missingFolder = files.path(kName) + QStringLiteral("/out.txt");
+        QVERIFY(morvik::WriteFileSafely(missingFolder, "x")
+                    .startsWith(QStringLiteral("Cannot create file \"%1/out.txt\". ")
+                                    .arg(files.path(kShownName))));
+        ShownForm f;
+        const QString fifo = files.path(QStringLiteral("<b>fifo.txt"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        MessageBoxAnswerer boxes;
+        {
+            FileDialogAnswerer answerer(fifo);
+            f.button("btnSaveCalc")->click();
+        }
+        QVERIFY(!boxes.seen().empty());
+        const MessageBoxAnswerer::Seen& error = boxes.seen().back();
+        QCOMPARE(error.text,
+                 QStringLiteral("Cannot create file \"%1\". Not a regular file.").arg(fifo));
+        QCOMPARE(error.icon, QMessageBox::Critical);
+        QCOMPARE(error.format, Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(FileNamesTest)
+#include "tst_file_names.moc"
