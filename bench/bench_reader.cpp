@@ -101,7 +101,7 @@ std::size_t ResidentBytes(const TVectors& vectors) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t pages = vectors.CapacityBytes() / page;
     std::vector<unsigned char> resident(pages);
-    if (pages == 0 || mincore(const_cast<morvik::TVector*>(vectors.begin()), pages * page,
+    if (pages == 0 || mincore(const_cast<morvik::DataVector*>(vectors.begin()), pages * page,
                               resident.data()) != 0) {
         return 0;
     }
@@ -126,7 +126,7 @@ void BM_ReadDataFile(benchmark::State& state, NumberKind kind) {
         }
         benchmark::DoNotOptimize(vectors.begin());
         residentRatio = static_cast<double>(ResidentBytes(vectors)) /
-                        static_cast<double>(vectors.Size() * sizeof(morvik::TVector));
+                        static_cast<double>(vectors.Size() * sizeof(morvik::DataVector));
         // Releasing the vectors is not part of the reading.
         state.PauseTiming();
         vectors.Clear();

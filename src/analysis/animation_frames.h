@@ -13,15 +13,15 @@ namespace morvik {
 
 // Step 5, frame 1..kProjectionFrames: each vector on its straight way to its projection onto
 // pc (AnimationPosition). xs, ys and zeroMean have the same size.
-void ProjectionFrame(Eigenvector pc, std::span<const TVector> zeroMean, int frame,
+void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys);
 
 // Step 6, one frame of the turn: the new value of each vector turned by rotation (RotatedPoint).
-void RotationFrame(Eigenvector pc, std::span<const TVector> zeroMean, const Rotation& rotation,
+void RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean, const Rotation& rotation,
                    std::span<double> xs, std::span<double> ys);
 
 // Step 6 at its end: each vector's new value on the X axis.
-void NewDataSetFrame(Eigenvector pc, std::span<const TVector> zeroMean, std::span<double> xs,
+void NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMean, std::span<double> xs,
                      std::span<double> ys);
 
 }  // namespace morvik

@@ -24,7 +24,7 @@ double MeanOf(double sum, std::uint32_t count) {
 // plain double sum, whose short latency sets the pace, computes the stored value exactly
 // beside it, and takes the exact value whenever the two differ. The result is the exact one
 // for every element; the rarely taken branch only keeps the slow path out of the chain.
-TVector RunningSums(const TVector* vectors, std::uint32_t count) {
+DataVector RunningSums(const DataVector* vectors, std::uint32_t count) {
     double sumX = 0;
     double sumY = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -50,12 +50,12 @@ TVector RunningSums(const TVector* vectors, std::uint32_t count) {
 }  // namespace
 
 DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
-    const TVector sums = RunningSums(vectors.begin(), count);
+    const DataVector sums = RunningSums(vectors.begin(), count);
     const DimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
     const long double meanX = means.X;
     const long double meanY = means.Y;
-    const TVector* in = vectors.begin();
-    TVector* out = zeroMean.begin();
+    const DataVector* in = vectors.begin();
+    DataVector* out = zeroMean.begin();
     // A difference can exceed the double range although the sum did not (values near the
     // limit with a large mean of the opposite sign); collect that without a branch per vector.
     bool allFinite = true;
@@ -71,8 +71,8 @@ DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVect
 }
 
 CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
-    const TVector* z = zeroMean.begin();
-    const TVector sums = RunningSums(z, count);
+    const DataVector* z = zeroMean.begin();
+    const DataVector sums = RunningSums(z, count);
     const long double meanX = MeanOf(sums.X, count);
     const long double meanY = MeanOf(sums.Y, count);
     double c11 = 0;

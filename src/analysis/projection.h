@@ -15,13 +15,13 @@ constexpr int kProjectionFrames = 30;
 // Inline: the animation evaluates them for every point in every frame.
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
-inline double NewValue(Eigenvector pc, TVector z) {
+inline double NewValue(Eigenvector pc, DataVector z) {
     return static_cast<double>(static_cast<long double>(pc.x) * z.X +
                                static_cast<long double>(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
-inline TVector ProjectionPoint(Eigenvector pc, double t) {
+inline DataVector ProjectionPoint(Eigenvector pc, double t) {
     return {static_cast<double>(static_cast<long double>(pc.x) * t),
             static_cast<double>(static_cast<long double>(pc.y) * t)};
 }
@@ -29,7 +29,7 @@ inline TVector ProjectionPoint(Eigenvector pc, double t) {
 // Position of a point in frame k (1..kProjectionFrames) on its way from z to p:
 // z + (k / frames) * (p - z), with p - z and each product stored as doubles; k / frames is
 // formed from the integer k and the frame count as a double.
-inline TVector AnimationPosition(TVector z, TVector p, int frame) {
+inline DataVector AnimationPosition(DataVector z, DataVector p, int frame) {
     const long double f = static_cast<long double>(frame) / static_cast<double>(kProjectionFrames);
     const double dx = static_cast<double>(static_cast<long double>(p.X) - z.X);
     const double dy = static_cast<double>(static_cast<long double>(p.Y) - z.Y);

@@ -23,7 +23,7 @@ struct Rotation {
 // theta = pi * a / 180 in extended precision.
 Rotation RotationFor(double angleDegrees);
 // (cos|theta| * t, sin(theta) * t), each product stored as a double.
-inline TVector RotatedPoint(const Rotation& r, double t) {
+inline DataVector RotatedPoint(const Rotation& r, double t) {
     return {static_cast<double>(r.CosAbs * t), static_cast<double>(r.Sin * t)};
 }
 

@@ -7,7 +7,6 @@
 
 #include "analysis/animation_frames.h"
 #include "analysis/data_reader.h"
-#include "analysis/number_format.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
 #include "analysis/step_reports.h"
@@ -19,23 +18,24 @@
 
 namespace {
 
-constexpr std::uint32_t kListedVectors = 100;
 constexpr int kProjectionPauseMs = 1000;
 constexpr int kProjectionFramePauseMs = 33;
 constexpr int kRotationFramePauseMs = 30;
 
-QStringList ToQStringList(const std::vector<std::string>& lines) {
-    QStringList result;
-    result.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) result.append(QString::fromStdString(line));
-    return result;
+// Replaces the whole report with lines.
+void ShowReport(morvik::ReportMemo* memo, const std::vector<std::string>& lines) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) shown.append(QString::fromStdString(line));
+    memo->ClearLines();
+    memo->AppendLines(shown);
 }
 
 // Vectors, in their order, as the points of a series.
 morvik::chart::PointSource<2> VectorPoints(const morvik::TVectors& vectors) {
     return [&vectors](std::size_t first, std::size_t n, const std::array<double*, 2>& out) {
         for (std::size_t k = 0; k < n; ++k) {
-            const morvik::TVector v = vectors[first + k];
+            const morvik::DataVector v = vectors[first + k];
             out[0][k] = v.X;
             out[1][k] = v.Y;
         }
@@ -47,10 +47,11 @@ morvik::chart::PointSource<2> VectorPoints(const morvik::TVectors& vectors) {
 bool TForm1::ReadDataSet() {
     auto& series1 = ChartModel().Series1;
     series1.Clear();
-    memoCalcBox->ClearLines();
-    memoCalcBox->AppendLines(
-        {QStringLiteral("File: ") + morvik::PrintableName(QFileInfo(FileName).fileName()),
-         QString(), QString(), QString(), QString()});
+    const std::string shownName =
+        morvik::PrintableName(QFileInfo(FileName).fileName()).toStdString();
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    // The file's name alone while it is read (and when reading fails).
+    ShowReport(memoCalcBox, morvik::ReadDataSetReport(shownName, Data.Vectors, 0, separator));
 
     if (!Data.Loaded) {
         Data.Vectors.Clear();
@@ -80,22 +81,11 @@ bool TForm1::ReadDataSet() {
     }
 
     // List and plot the vectors, whether just read or already in memory.
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    QStringList listing;
-    for (std::uint32_t i = 0; i < std::min(Data.Count, kListedVectors); ++i) {
-        const morvik::TVector v = Data.Vectors[i];
-        listing.append(QString::fromStdString(morvik::RawValue(v.X, separator) + "; " +
-                                              morvik::RawValue(v.Y, separator)));
-    }
-    memoCalcBox->AppendLines(listing);
     series1.AddXYs(Data.Count, VectorPoints(Data.Vectors));
-
     SetPointSize(morvik::chart::MarkerSizeFor(Data.Count));
-    if (Data.Count > 0) {
-        FitAxes();
-        memoCalcBox->ReplaceLine(2, QString::number(Data.Count) + QStringLiteral(" data vectors:"));
-        memoCalcBox->ReplaceLine(3, QStringLiteral("(shown first 100 points)"));
-    }
+    if (Data.Count > 0) FitAxes();
+    ShowReport(memoCalcBox,
+               morvik::ReadDataSetReport(shownName, Data.Vectors, Data.Count, separator));
     return Data.Count > 0;
 }
 
@@ -106,28 +96,24 @@ bool TForm1::SubtractMean() {
     }
     auto& series1 = ChartModel().Series1;
     series1.Clear();
-    memoCalcBox->ClearLines();
     const morvik::DimensionMeans means =
         morvik::SubtractMeans(Data.Vectors, Data.Count, Data.ZeroMeanVectors);
     series1.AddXYs(Data.Count, VectorPoints(Data.ZeroMeanVectors));
-    memoCalcBox->AppendLines(
-        ToQStringList(morvik::SubtractMeanReport(means, Data.ZeroMeanVectors, Data.Count)));
+    ShowReport(memoCalcBox, morvik::SubtractMeanReport(means, Data.ZeroMeanVectors, Data.Count));
     FitAxes();
     return true;
 }
 
 bool TForm1::ComputeCovariance() {
-    memoCalcBox->ClearLines();
     CovMatrix = morvik::ComputeCovarianceMatrix(Data.ZeroMeanVectors, Data.Count);
-    memoCalcBox->AppendLines(ToQStringList(morvik::CovarianceReport(CovMatrix)));
+    ShowReport(memoCalcBox, morvik::CovarianceReport(CovMatrix));
     return true;
 }
 
 bool TForm1::ComputeEigenvectors() {
-    memoCalcBox->ClearLines();
     const morvik::EigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
     PCVector = analysis.PCVector;
-    memoCalcBox->AppendLines(ToQStringList(morvik::EigenvectorsReport(analysis)));
+    ShowReport(memoCalcBox, morvik::EigenvectorsReport(analysis));
     return analysis.Succeeded();
 }
 
@@ -138,9 +124,8 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series4.Clear();
     chrtGraph->repaint();
 
-    memoCalcBox->ClearLines();
-    memoCalcBox->AppendLines(ToQStringList(
-        morvik::PrincipalComponentReport(PCVector, Data.ZeroMeanVectors, Data.Count)));
+    ShowReport(memoCalcBox,
+               morvik::PrincipalComponentReport(PCVector, Data.ZeroMeanVectors, Data.Count));
 
     // Each vector's projection line, from the vector to its projection point.
     const auto projection = [this](std::size_t i) {
@@ -150,8 +135,8 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series4.AddArrows(
         Data.Count, [&](std::size_t first, std::size_t n, const std::array<double*, 4>& out) {
             for (std::size_t k = 0; k < n; ++k) {
-                const morvik::TVector z = Data.ZeroMeanVectors[first + k];
-                const morvik::TVector p = projection(first + k);
+                const morvik::DataVector z = Data.ZeroMeanVectors[first + k];
+                const morvik::DataVector p = projection(first + k);
                 out[0][k] = z.X;
                 out[1][k] = z.Y;
                 out[2][k] = p.X;
@@ -161,7 +146,7 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series3.AddXYs(Data.Count,
                          [&](std::size_t first, std::size_t n, const std::array<double*, 2>& out) {
                              for (std::size_t k = 0; k < n; ++k) {
-                                 const morvik::TVector p = projection(first + k);
+                                 const morvik::DataVector p = projection(first + k);
                                  out[0][k] = p.X;
                                  out[1][k] = p.Y;
                              }
@@ -182,7 +167,7 @@ void TForm1::MoveDataToProjection() {
     const std::size_t n = std::min<std::size_t>(count, series1.Count());
     const std::span<double> xs = series1.WritableXValues().first(n);
     const std::span<double> ys = series1.WritableYValues().first(n);
-    const std::span<const morvik::TVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
+    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
         morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
         series1.ValuesChanged();
@@ -197,7 +182,7 @@ void TForm1::MoveDataToProjection() {
 
 bool TForm1::DeriveNewDataSet() {
     auto& model = ChartModel();
-    memoCalcBox->ReplaceLine(1, QStringLiteral("red dashed line is the X-axis."));
+    ShowReport(memoCalcBox, morvik::NewDataSetReport(PCVector, Data.ZeroMeanVectors, Data.Count));
     model.BottomAxis.SetAutomatic(true);
     model.LeftAxis.SetAutomatic(true);
 
@@ -205,7 +190,7 @@ bool TForm1::DeriveNewDataSet() {
     const std::size_t n = std::min<std::size_t>(model.Series3.Count(), Data.Count);
     const std::span<double> xs = model.Series3.WritableXValues().first(n);
     const std::span<double> ys = model.Series3.WritableYValues().first(n);
-    const std::span<const morvik::TVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
+    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     double angle = morvik::StartAngle(PCVector);
     const unsigned frames = morvik::FrameCount(angle);
     for (unsigned frame = 0; frame < frames; ++frame) {

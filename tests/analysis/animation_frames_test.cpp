@@ -37,13 +37,13 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
     std::size_t Mismatches(const Expected& expected) const {
         std::size_t mismatches = 0;
         for (std::size_t i = 0; i < vectors_.size(); ++i) {
-            const TVector at = expected(vectors_[i]);
+            const DataVector at = expected(vectors_[i]);
             mismatches += Bits(xs_[i]) != Bits(at.X) || Bits(ys_[i]) != Bits(at.Y);
         }
         return mismatches;
     }
     const Eigenvector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    std::vector<TVector> vectors_;
+    std::vector<DataVector> vectors_;
     std::vector<double> xs_, ys_;
 };
 
@@ -51,7 +51,7 @@ TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
     for (int frame : {1, 17, kProjectionFrames}) {
         SCOPED_TRACE(frame);
         ProjectionFrame(pc_, vectors_, frame, xs_, ys_);
-        EXPECT_EQ(Mismatches([&](TVector z) {
+        EXPECT_EQ(Mismatches([&](DataVector z) {
                       return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
                   }),
                   0u);
@@ -63,14 +63,14 @@ TEST_P(AnimationFramesTest, RotationFramesTurnEachNewValue) {
         SCOPED_TRACE(angle);
         const Rotation rotation = RotationFor(angle);
         RotationFrame(pc_, vectors_, rotation, xs_, ys_);
-        EXPECT_EQ(Mismatches([&](TVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }),
-                  0u);
+        EXPECT_EQ(
+            Mismatches([&](DataVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }), 0u);
     }
 }
 
 TEST_P(AnimationFramesTest, TheLastFramePutsEachNewValueOnTheXAxis) {
     NewDataSetFrame(pc_, vectors_, xs_, ys_);
-    EXPECT_EQ(Mismatches([&](TVector z) { return TVector{NewValue(pc_, z), 0.0}; }), 0u);
+    EXPECT_EQ(Mismatches([&](DataVector z) { return DataVector{NewValue(pc_, z), 0.0}; }), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,

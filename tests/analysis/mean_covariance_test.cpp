@@ -15,9 +15,9 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-TVectors MakeVectors(const std::vector<TVector>& data) {
+TVectors MakeVectors(const std::vector<DataVector>& data) {
     TVectors vectors;
-    for (const TVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
+    for (const DataVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
     return vectors;
 }
 
@@ -55,13 +55,13 @@ TEST(MeanCovarianceTest, C21IsABitCopyOfC12) {
 }
 
 TEST(MeanCovarianceTest, OverflowingMeansThrowInsteadOfStoringInfinities) {
-    const std::vector<TVector> cases[] = {
+    const std::vector<DataVector> cases[] = {
         {{1e308, 0}, {1e308, 0}},
         {{0, -1e308}, {0, -1e308}},
         // The sum stays finite, but 1.7E308 less the mean -5.7E307 does not.
         {{1.7e308, 0}, {-1.7e308, 0}, {-1.7e308, 0}},
     };
-    for (const std::vector<TVector>& data : cases) {
+    for (const std::vector<DataVector>& data : cases) {
         const auto count = static_cast<std::uint32_t>(data.size());
         const TVectors vectors = MakeVectors(data);
         TVectors zeroMean;

@@ -17,7 +17,7 @@ std::uint64_t Bits(double v) {
 TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
     struct {
         Eigenvector PC;
-        TVector Z;
+        DataVector Z;
         double Expected;
     } const cases[] = {
         // (1 + 2^-52)^2 - 1: the extended product drops 2^-104; a fused multiply-add would
@@ -31,16 +31,16 @@ TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
 }
 
 TEST(ProjectionTest, ProjectionOntoTheXAxisKeepsTheNewValue) {
-    const TVector p = ProjectionPoint({1, 0}, -2.5);
+    const DataVector p = ProjectionPoint({1, 0}, -2.5);
     EXPECT_EQ(Bits(p.X), Bits(-2.5));
     EXPECT_EQ(Bits(p.Y), Bits(-0.0));
 }
 
 TEST(ProjectionTest, AnimationPositions) {
     struct {
-        TVector Z, P;
+        DataVector Z, P;
         int Frame;
-        TVector Expected;
+        DataVector Expected;
     } const cases[] = {
         {{0, 0}, {3, 0}, 1, {0.1, 0}},
         {{0.1, 0.2}, {0.3, 0.7}, 30, {0.3, 0.7}},  // the last frame lands on the projection
@@ -50,7 +50,7 @@ TEST(ProjectionTest, AnimationPositions) {
         {{1e20, 0}, {1, 0}, 30, {0, 0}},
     };
     for (const auto& c : cases) {
-        const TVector at = AnimationPosition(c.Z, c.P, c.Frame);
+        const DataVector at = AnimationPosition(c.Z, c.P, c.Frame);
         EXPECT_EQ(Bits(at.X), Bits(c.Expected.X)) << std::hexfloat << at.X;
         EXPECT_EQ(Bits(at.Y), Bits(c.Expected.Y)) << std::hexfloat << at.Y;
     }

@@ -56,7 +56,7 @@ TEST(RotationTest, RotationUsesTheCosineOfTheAbsoluteAngle) {
     EXPECT_EQ(up.CosAbs, down.CosAbs);
     EXPECT_EQ(up.Sin, -down.Sin);
 
-    const TVector onAxis = RotatedPoint(RotationFor(0), -2.5);
+    const DataVector onAxis = RotatedPoint(RotationFor(0), -2.5);
     EXPECT_EQ(Bits(onAxis.X), Bits(-2.5));
     EXPECT_EQ(Bits(onAxis.Y), Bits(-0.0));
 }

@@ -21,7 +21,7 @@ namespace {
 
 struct StepCase {
     const char* Name;
-    std::vector<TVector> Data;
+    std::vector<DataVector> Data;
     std::string MeanX, MeanY;
     std::vector<std::string> VectorLines;
     std::string CovRow1, CovRow2;
@@ -124,9 +124,9 @@ const StepCase kStepCases[] = {
      2},
 };
 
-TVectors MakeVectors(const std::vector<TVector>& data) {
+TVectors MakeVectors(const std::vector<DataVector>& data) {
     TVectors vectors;
-    for (const TVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
+    for (const DataVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
     return vectors;
 }
 
@@ -176,7 +176,7 @@ TEST(StepReportsTest, TheCapLineNamesTheCap) {
 }
 
 TEST(StepReportsTest, ListsOnlyTheFirstZeroMeanVectorsUpToTheCap) {
-    std::vector<TVector> data;
+    std::vector<DataVector> data;
     for (std::uint32_t i = 0; i < kBeyondTheCap; ++i) data.push_back({static_cast<double>(i), 0});
     const TVectors vectors = MakeVectors(data);
     TVectors zeroMean;
@@ -205,7 +205,7 @@ TEST(StepReportsTest, ReadDataSetListsTheVectorsAsRead) {
     EXPECT_EQ(ReadDataSetReport("empty.txt", TVectors(), 0, "."),
               (std::vector<std::string>{"File: empty.txt", "", "", "", ""}));
 
-    std::vector<TVector> data;
+    std::vector<DataVector> data;
     for (std::uint32_t i = 0; i < kBeyondTheCap; ++i) data.push_back({static_cast<double>(i), 7});
     const std::vector<std::string> report =
         ReadDataSetReport("many.txt", MakeVectors(data), kBeyondTheCap, ".");

@@ -82,9 +82,9 @@ class AnimationTest : public QObject {
 
         QCOMPARE(frames.size(), std::size_t{30});
         for (std::size_t i = 0; i < data.Count; ++i) {
-            const morvik::TVector z = data.ZeroMeanVectors[i];
-            const morvik::TVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
-            const morvik::TVector first = morvik::AnimationPosition(z, p, 1);
+            const morvik::DataVector z = data.ZeroMeanVectors[i];
+            const morvik::DataVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
+            const morvik::DataVector first = morvik::AnimationPosition(z, p, 1);
             QCOMPARE(frames[0][i], std::make_pair(Bits(first.X), Bits(first.Y)));
             QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].first) - p.X) < 1e-15);
             QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].second) - p.Y) < 1e-15);
@@ -213,7 +213,8 @@ class AnimationTest : public QObject {
         const morvik::TData& data = f.form().DataSet();
         const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
-        const std::span<const morvik::TVector> zeroMean(data.ZeroMeanVectors.begin(), data.Count);
+        const std::span<const morvik::DataVector> zeroMean(data.ZeroMeanVectors.begin(),
+                                                           data.Count);
         std::vector<double> expectedX(data.Count), expectedY(data.Count);
         // Points of the shown frame that differ from the expected one in any bit.
         const auto mismatchesIn = [&](const morvik::chart::ChartSeries& series) {

@@ -9,10 +9,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
+#include "analysis/huge_pages.h"
 #include "parallel/two_parts.h"
 
 namespace morvik::chart {
@@ -58,14 +56,12 @@ struct FreeMemory {
 };
 template <class T>
 std::unique_ptr<T[], FreeMemory<T>> UninitialisedArray(std::size_t n) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
     const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(T);
     void* p = nullptr;
-    if (bytes >= kHugePage) {
-        p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-#if defined(MADV_HUGEPAGE)
-        if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+    if (bytes >= kHugePageBytes) {
+        p = std::aligned_alloc(kHugePageBytes,
+                               (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes);
+        if (p) AdviseHugePages(p, bytes);
     } else {
         p = std::malloc(bytes);
     }
