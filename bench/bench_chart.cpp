@@ -3,13 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <random>
 #include <vector>
 
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
+#include "chart/view/marker_blitter.h"
 
 using morvik::chart::ChartModel;
 using morvik::chart::ChartWidget;
@@ -148,6 +153,91 @@ void BM_AddPointsInBulk(benchmark::State& state) {
 BENCHMARK(BM_AddPointsInBulk)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond);
+
+// Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
+// (which drops markers that later ones cover) against its baseline, QPainter drawing every
+// marker as a filled rectangle with an outline.
+struct MarkerCloud {
+    std::vector<double> xs, ys;
+    morvik::chart::AxisMapping x{-4, 4, 0, 499}, y{-4, 4, 499, 0};
+    MarkerCloud() {
+        std::mt19937 rng(1);
+        std::normal_distribution<double> d(0, 1);
+        for (int i = 0; i < 1'000'000; ++i) {
+            const double a = d(rng), b = d(rng);
+            xs.push_back(a);
+            ys.push_back(0.6 * a + 0.4 * b);
+        }
+    }
+};
+constexpr int kMarkerSize = 2;
+
+void BM_DrawMarkers(benchmark::State& state) {
+    const MarkerCloud cloud;
+    QImage image(500, 500, QImage::Format_RGB32);
+    morvik::chart::PixelCanvas canvas;
+    canvas.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    canvas.stride = image.bytesPerLine() / 4;
+    canvas.left = canvas.top = 0;
+    canvas.right = canvas.bottom = 499;
+    morvik::chart::MarkerScratch scratch;
+    const morvik::chart::MarkerStyle style{kMarkerSize, qRgb(0, 128, 255), qRgb(0, 0, 0)};
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        DrawMarkers(canvas, cloud.x, cloud.y, cloud.xs, cloud.ys, style, scratch);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMarkersBaseline(benchmark::State& state) {
+    const MarkerCloud cloud;
+    QImage image(500, 500, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.setBrush(QColor(0, 128, 255));
+        for (std::size_t i = 0; i < cloud.xs.size(); ++i) {
+            const int cx = morvik::chart::RoundPixel(cloud.x.ToPixel(cloud.xs[i]));
+            const int cy = morvik::chart::RoundPixel(cloud.y.ToPixel(cloud.ys[i]));
+            painter.drawRect(
+                QRect(cx - kMarkerSize, cy - kMarkerSize, 2 * kMarkerSize, 2 * kMarkerSize));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DrawMarkersBaseline)->Unit(benchmark::kMillisecond);
+
+// Baseline of BM_StableSortByX: std::stable_sort of the point order by X, then the columns
+// gathered in that order.
+void BM_StableSortByXBaseline(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(5);
+    std::normal_distribution<double> d(3, 10);
+    std::vector<double> xs(n), ys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        xs[i] = d(rng);
+        ys[i] = d(rng);
+    }
+    std::vector<double> x(n), y(n);
+    std::vector<std::size_t> order(n);
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = xs[order[i]];
+            y[i] = ys[order[i]];
+        }
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_StableSortByXBaseline)
+    ->Arg(1'000'000)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 

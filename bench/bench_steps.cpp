@@ -97,6 +97,31 @@ void BM_ProjectionAnimationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
+void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const TVectors zeroMean = MakeData(count);
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    if (zeroMean.Size() != count) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    std::vector<double> xs(count), ys(count);
+    int frame = 0;
+    for (auto _ : state) {
+        frame = frame % kProjectionFrames + 1;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const DataVector z = zeroMean[i];
+            const DataVector at = AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
+            xs[i] = at.X;
+            ys[i] = at.Y;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 // One frame of the step 6 rotation: t and the rotated point of every point.
 void BM_RotationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
