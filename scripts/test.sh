@@ -17,7 +17,7 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
 echo "== the Qt-free layers alone, with Qt out of reach"
 # Finding Qt is forbidden here, so a Qt-free library that came to need Qt fails to configure
 # or to compile instead of quietly pulling Qt in.
-cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_CORE_ONLY=ON \
+cmake -S . -B build/core -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DMORVIK_CORE_ONLY=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build build/core -j "$jobs"
 if grep -qi 'qt6\|qtcore' build/core/compile_commands.json; then
