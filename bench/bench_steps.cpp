@@ -76,69 +76,65 @@ void BM_ComputeCovarianceMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
-// main window computes it.
-void BM_ProjectionAnimationFrame(benchmark::State& state) {
+const Eigenvector kPC{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+
+// Animation frames of the vectors, one frame(vectors, k, xs, ys) for k = 1, 2, ... an iteration.
+template <class Frame>
+void RunFrames(benchmark::State& state, Frame frame) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
     }
+    const std::span<const DataVector> vectors(zeroMean.begin(), count);
     std::vector<double> xs(count), ys(count);
-    int frame = 0;
+    int k = 0;
     for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        ProjectionFrame(pc, std::span(zeroMean.begin(), count), frame, xs, ys);
+        frame(vectors, ++k, xs, ys);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+int ProjectionFrameNumber(int k) {
+    return (k - 1) % kProjectionFrames + 1;
+}
+
+// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
+// main window computes it.
+void BM_ProjectionAnimationFrame(benchmark::State& state) {
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        ProjectionFrame(kPC, vectors, ProjectionFrameNumber(k), xs, ys);
+    });
 }
 BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
 void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    int frame = 0;
-    for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const DataVector z = zeroMean[i];
-            const DataVector at = AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        const int frame = ProjectionFrameNumber(k);
+        for (std::size_t i = 0; i < vectors.size(); ++i) {
+            const DataVector z = vectors[i];
+            const DataVector at =
+                AnimationPosition(z, ProjectionPoint(kPC, NewValue(kPC, z)), frame);
             xs[i] = at.X;
             ys[i] = at.Y;
         }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
 BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // One frame of the step 6 rotation: t and the rotated point of every point.
 void BM_RotationFrame(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    double angle = StartAngle(pc);
-    for (auto _ : state) {
+    double angle = StartAngle(kPC);
+    RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
+                              std::span<double> ys) {
         angle = NextAngle(angle);
-        RotationFrame(pc, std::span(zeroMean.begin(), count), RotationFor(angle), xs, ys);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+        RotationFrame(kPC, vectors, RotationFor(angle), xs, ys);
+    });
 }
 BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
