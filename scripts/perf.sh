@@ -13,6 +13,7 @@ for bench in bench_reader bench_chart bench_steps; do
 done
 build/release/bench/bench_walk 100000 1000000 10000000
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVIK_BUILD_FUZZ=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF >/dev/null
+  -DMORVIK_BUILD_FUZZ=ON -DMORVIK_CORE_ONLY=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF \
+  >/dev/null
 cmake --build build/fuzz --target fuzz_data_reader
 bash fuzz/run.sh build/fuzz 600

@@ -49,10 +49,10 @@ inline bool NearHalfway(long double extended, unsigned margin) {
     return extra - (0x400 - margin) <= 2 * margin;
 }
 
-inline bool Store(long double extended, bool negative, double& value) {
+// value := the extended magnitude rounded to double, with its sign.
+inline void SetRounded(long double extended, bool negative, double& value) {
     const double magnitude = static_cast<double>(extended);
     value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // When the 8 bytes at s are all digits, appends them to digits, advances s and returns 8;
@@ -180,7 +180,10 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
             // quotient, so unless it lies that close to a halfway point between doubles it
             // rounds to the same double as the quotient.
             const long double product = exact * detail::kNearestExtendedNegativePowersOfTen[-power];
-            if (!detail::NearHalfway(product, 8)) return detail::Store(product, negative, value);
+            if (!detail::NearHalfway(product, 8)) {
+                detail::SetRounded(product, negative, value);
+                return true;
+            }
         }
         // Up to 19 digits: one extended-precision operation on exact operands, then a second
         // rounding to double. The second rounding is wrong only if the extended result lies
@@ -188,7 +191,10 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
         // exact value, being nearer to it than any halfway point.
         const long double extended = power >= 0 ? exact * detail::kExactExtendedPowersOfTen[power]
                                                 : exact / detail::kExactExtendedPowersOfTen[-power];
-        if (!detail::NearHalfway(extended, 0)) return detail::Store(extended, negative, value);
+        if (!detail::NearHalfway(extended, 0)) {
+            detail::SetRounded(extended, negative, value);
+            return true;
+        }
     }
 
     // General case. from_chars sees only the unsigned mantissa and exponent accepted above,

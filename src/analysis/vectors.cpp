@@ -9,11 +9,11 @@
 #include <limits>
 #include <utility>
 
+#include "analysis/huge_pages.h"
+
 namespace morvik {
 
 namespace {
-
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 std::size_t PageSize() {
     static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -63,12 +63,12 @@ void TVectors::Clear() {
 bool TVectors::TryAllocate(std::size_t n) {
     Clear();
     if (n == 0) return true;
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(TVector)) return false;
-    const std::size_t bytes = RoundUpToPages(n * sizeof(TVector));
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(DataVector)) return false;
+    const std::size_t bytes = RoundUpToPages(n * sizeof(DataVector));
     if (bytes == 0) return false;
     void* p = MapAnonymous(bytes);
     if (p == nullptr) return false;
-    data_ = static_cast<TVector*>(p);
+    data_ = static_cast<DataVector*>(p);
     size_ = n;
     capacityBytes_ = bytes;
     return true;
@@ -84,7 +84,7 @@ void* TVectors::TryGrow(std::size_t bytes) {
     if (errno != EFAULT) return nullptr;
     grown = MapAnonymous(bytes);
     if (grown == nullptr) return nullptr;
-    std::memcpy(grown, data_, size_ * sizeof(TVector));
+    std::memcpy(grown, data_, size_ * sizeof(DataVector));
     munmap(data_, capacityBytes_);
     return grown;
 }
@@ -92,7 +92,7 @@ void* TVectors::TryGrow(std::size_t bytes) {
 // Grows by a quarter: the reserve stays well below half the stored size, and growing in place
 // or by moving page tables costs no copy, so small steps are cheap. When that much is not
 // available, settles for less, down to a single page.
-bool TVectors::TryAppendGrowing(TVector v) {
+bool TVectors::TryAppendGrowing(DataVector v) {
     const std::size_t page = PageSize();
     std::size_t extra = std::max(RoundUpToPages(capacityBytes_ / 4), page);
     void* grown = nullptr;
@@ -102,14 +102,12 @@ bool TVectors::TryAppendGrowing(TVector v) {
         grown = TryGrow(bytes);
         if (grown != nullptr) capacityBytes_ = bytes;
     }
-    // Large arrays take transparent huge pages where the system offers them: far fewer page
-    // faults while a big file is read. Only touched 2 MiB blocks that lie wholly inside the
-    // mapping become resident, so the reserve still costs nothing until it is used.
-    if (grown != nullptr && capacityBytes_ >= kHugePageBytes) {
-        madvise(grown, capacityBytes_, MADV_HUGEPAGE);
-    }
+    // Huge pages: far fewer page faults while a big file is read. Only touched huge pages that
+    // lie wholly inside the mapping become resident.
+    if (grown != nullptr && capacityBytes_ >= kHugePageBytes)
+        AdviseHugePages(grown, capacityBytes_);
     if (grown == nullptr) return false;
-    data_ = static_cast<TVector*>(grown);
+    data_ = static_cast<DataVector*>(grown);
     data_[size_++] = v;
     return true;
 }
@@ -125,7 +123,7 @@ bool TVectors::TryAppendAll(TVectors& other) {
         *this = std::move(other);
         return true;
     }
-    const std::size_t usedBytes = size_ * sizeof(TVector);
+    const std::size_t usedBytes = size_ * sizeof(DataVector);
     const std::size_t otherStart = RoundUpToPages(usedBytes);
     if (otherStart == 0 ||
         other.capacityBytes_ > std::numeric_limits<std::size_t>::max() - otherStart) {
@@ -135,14 +133,14 @@ bool TVectors::TryAppendAll(TVectors& other) {
     if (bytes > capacityBytes_) {
         void* grown = TryGrow(bytes);
         if (grown == nullptr) return false;
-        data_ = static_cast<TVector*>(grown);
+        data_ = static_cast<DataVector*>(grown);
         capacityBytes_ = bytes;
     }
     char* const base = reinterpret_cast<char*>(data_);
     void* const moved = mremap(other.data_, other.capacityBytes_, other.capacityBytes_,
                                MREMAP_MAYMOVE | MREMAP_FIXED, base + otherStart);
     if (moved == MAP_FAILED) return false;
-    const std::size_t otherBytes = other.size_ * sizeof(TVector);
+    const std::size_t otherBytes = other.size_ * sizeof(DataVector);
     if (otherStart != usedBytes) std::memmove(base + usedBytes, base + otherStart, otherBytes);
     size_ += other.size_;
     other.data_ = nullptr;
