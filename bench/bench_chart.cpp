@@ -3,12 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
+#include "chart/view/marker_blitter.h"
 
 using morvik::chart::ChartModel;
 using morvik::chart::ChartWidget;
@@ -19,11 +26,11 @@ namespace {
 void FillCloud(morvik::chart::ChartSeries& series, std::size_t count, unsigned seed) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> d(0, 1);
-    series.Reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double a = d(rng), b = d(rng);
         series.AddXY(a, 0.6 * a + 0.4 * b);
     }
+    series.PlacePendingPoints();
 }
 
 struct Chart {
@@ -89,12 +96,17 @@ void BM_RedrawArrows(benchmark::State& state) {
     ChartModel& m = chart.widget.Model();
     std::mt19937 rng(3);
     std::normal_distribution<double> d(0, 1);
-    m.Series4.Reserve(1'000'000);
-    for (int i = 0; i < 1'000'000; ++i) {
+    std::vector<std::array<double, 4>> arrows(1'000'000);
+    for (auto& arrow : arrows) {
         const double x = d(rng), y = 0.6 * x + 0.4 * d(rng);
         const double t = 0.8 * x + 0.6 * y;
-        m.Series4.AddArrow(x, y, 0.8 * t, 0.6 * t);
+        arrow = {x, y, 0.8 * t, 0.6 * t};
     }
+    m.Series4.AddArrows(arrows.size(), [&](std::size_t first, std::size_t count,
+                                           const std::array<double*, 4>& out) {
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t c = 0; c < 4; ++c) out[c][k] = arrows[first + k][c];
+    });
     m.Series1.SetActive(false);
     m.Series4.SetActive(true);
     chart.Redraw(state);
@@ -109,7 +121,8 @@ void BM_AddPointsInRandomOrder(benchmark::State& state) {
     for (auto _ : state) {
         ChartModel model;
         for (double x : xs) model.Series1.AddXY(x, x);
-        benchmark::DoNotOptimize(model.Series1.XValue(0));  // places the points
+        model.Series1.PlacePendingPoints();
+        benchmark::DoNotOptimize(model.Series1.XValues().data());
     }
 }
 BENCHMARK(BM_AddPointsInRandomOrder)
@@ -135,7 +148,7 @@ void BM_AddPointsInBulk(benchmark::State& state) {
     for (auto _ : state) {
         ChartModel model;
         model.Series1.AddXYs(n, source);
-        benchmark::DoNotOptimize(model.Series1.XValue(0));
+        benchmark::DoNotOptimize(model.Series1.XValues().data());
     }
 }
 BENCHMARK(BM_AddPointsInBulk)
@@ -144,10 +157,64 @@ BENCHMARK(BM_AddPointsInBulk)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 
-// The sort alone, as the first read after out-of-order adds runs it: points of a data set (a
-// normal cloud around a few units), fresh copies each time.
-void BM_StableSortByX(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+// Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
+// (which drops markers that later ones cover) against its baseline, QPainter drawing every
+// marker as a filled rectangle with an outline.
+struct MarkerCloud {
+    std::vector<double> xs, ys;
+    morvik::chart::AxisMapping x{-4, 4, 0, 499}, y{-4, 4, 499, 0};
+    MarkerCloud() {
+        std::mt19937 rng(1);
+        std::normal_distribution<double> d(0, 1);
+        for (int i = 0; i < 1'000'000; ++i) {
+            const double a = d(rng), b = d(rng);
+            xs.push_back(a);
+            ys.push_back(0.6 * a + 0.4 * b);
+        }
+    }
+};
+constexpr int kMarkerSize = 2;
+
+void BM_DrawMarkers(benchmark::State& state) {
+    const MarkerCloud cloud;
+    QImage image(500, 500, QImage::Format_RGB32);
+    morvik::chart::PixelCanvas canvas;
+    canvas.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    canvas.stride = image.bytesPerLine() / 4;
+    canvas.left = canvas.top = 0;
+    canvas.right = canvas.bottom = 499;
+    morvik::chart::MarkerScratch scratch;
+    const morvik::chart::MarkerStyle style{kMarkerSize, qRgb(0, 128, 255), qRgb(0, 0, 0)};
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        DrawMarkers(canvas, cloud.x, cloud.y, cloud.xs, cloud.ys, style, scratch);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMarkersBaseline(benchmark::State& state) {
+    const MarkerCloud cloud;
+    QImage image(500, 500, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.setBrush(QColor(0, 128, 255));
+        for (std::size_t i = 0; i < cloud.xs.size(); ++i) {
+            const int cx = morvik::chart::RoundPixel(cloud.x.ToPixel(cloud.xs[i]));
+            const int cy = morvik::chart::RoundPixel(cloud.y.ToPixel(cloud.ys[i]));
+            painter.drawRect(
+                QRect(cx - kMarkerSize, cy - kMarkerSize, 2 * kMarkerSize, 2 * kMarkerSize));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DrawMarkersBaseline)->Unit(benchmark::kMillisecond);
+
+// Points of a data set to sort: a normal cloud around a few units.
+std::pair<std::vector<double>, std::vector<double>> SortInput(std::size_t n) {
     std::mt19937 rng(5);
     std::normal_distribution<double> d(3, 10);
     std::vector<double> xs(n), ys(n);
@@ -155,6 +222,37 @@ void BM_StableSortByX(benchmark::State& state) {
         xs[i] = d(rng);
         ys[i] = d(rng);
     }
+    return {std::move(xs), std::move(ys)};
+}
+
+// Baseline of BM_StableSortByX: std::stable_sort of the point order by X, then the columns
+// gathered in that order.
+void BM_StableSortByXBaseline(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto [xs, ys] = SortInput(n);
+    std::vector<double> x(n), y(n);
+    std::vector<std::size_t> order(n);
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = xs[order[i]];
+            y[i] = ys[order[i]];
+        }
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_StableSortByXBaseline)
+    ->Arg(1'000'000)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond);
+
+// The sort alone, as placing the points after out-of-order adds runs it: fresh copies of the
+// points each time.
+void BM_StableSortByX(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto [xs, ys] = SortInput(n);
     std::vector<double> x(n), y(n);
     for (auto _ : state) {
         state.PauseTiming();

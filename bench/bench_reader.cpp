@@ -4,7 +4,9 @@
 // are printed at the end.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "analysis/data_reader.h"
+#include "analysis/reader_parallel.h"
 
 namespace {
 
@@ -101,7 +104,7 @@ std::size_t ResidentBytes(const TVectors& vectors) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t pages = vectors.CapacityBytes() / page;
     std::vector<unsigned char> resident(pages);
-    if (pages == 0 || mincore(const_cast<morvik::TVector*>(vectors.begin()), pages * page,
+    if (pages == 0 || mincore(const_cast<morvik::DataVector*>(vectors.begin()), pages * page,
                               resident.data()) != 0) {
         return 0;
     }
@@ -126,7 +129,7 @@ void BM_ReadDataFile(benchmark::State& state, NumberKind kind) {
         }
         benchmark::DoNotOptimize(vectors.begin());
         residentRatio = static_cast<double>(ResidentBytes(vectors)) /
-                        static_cast<double>(vectors.Size() * sizeof(morvik::TVector));
+                        static_cast<double>(vectors.Size() * sizeof(morvik::DataVector));
         // Releasing the vectors is not part of the reading.
         state.PauseTiming();
         vectors.Clear();
@@ -146,6 +149,80 @@ BENCHMARK_CAPTURE(BM_ReadDataFile, long17, NumberKind::Long)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReadDataFile, short, NumberKind::Short)
     ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Baseline of the two-thread reading: the same reader on one thread (no file is split).
+void BM_ReadDataFileOneThread(benchmark::State& state, NumberKind kind) {
+    const DataFile& file = FileFor(kind, state.range(0));
+    morvik::reader::ReadSettings oneThread;
+    oneThread.SplitThreshold = ~std::uint64_t{0};
+    for (auto _ : state) {
+        TVectors vectors;
+        const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat opened {};
+        if (fd < 0 || fstat(fd, &opened) != 0 ||
+            morvik::reader::ReadOpenFile(fd, opened, vectors, oneThread).Outcome !=
+                ReadOutcome::Ok ||
+            vectors.Size() != static_cast<std::size_t>(file.lines)) {
+            state.SkipWithError("reading failed");
+            if (fd >= 0) close(fd);
+            break;
+        }
+        close(fd);
+        benchmark::DoNotOptimize(vectors.begin());
+        state.PauseTiming();
+        vectors.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes);
+}
+BENCHMARK_CAPTURE(BM_ReadDataFileOneThread, long17, NumberKind::Long)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Baseline of the reader's number fast path: the whole file read at once, every number by
+// std::from_chars (correctly rounded, no fast path), on one thread, the vectors in a
+// std::vector.
+void BM_ReadFromCharsBaseline(benchmark::State& state, NumberKind kind) {
+    const DataFile& file = FileFor(kind, state.range(0));
+    for (auto _ : state) {
+        std::string text(static_cast<std::size_t>(file.bytes), '\0');
+        FILE* in = std::fopen(file.path.c_str(), "rb");
+        const bool read =
+            in != nullptr && std::fread(text.data(), 1, text.size(), in) == text.size();
+        if (in != nullptr) std::fclose(in);
+        std::vector<morvik::DataVector> vectors;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const auto skipBlanks = [&] {
+            while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        };
+        bool valid = read;
+        while (valid && p < end) {
+            morvik::DataVector v{};
+            skipBlanks();
+            const auto x = std::from_chars(p, end, v.X);
+            p = x.ptr;
+            skipBlanks();
+            const auto y = std::from_chars(p, end, v.Y);
+            p = y.ptr;
+            valid = x.ec == std::errc() && y.ec == std::errc();
+            while (p < end && *p != '\n') ++p;
+            ++p;
+            vectors.push_back(v);
+        }
+        if (!valid || vectors.size() != static_cast<std::size_t>(file.lines)) {
+            state.SkipWithError("reading failed");
+            break;
+        }
+        benchmark::DoNotOptimize(vectors.data());
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes);
+}
+BENCHMARK_CAPTURE(BM_ReadFromCharsBaseline, long17, NumberKind::Long)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/eigen.h"
 #include "analysis/mean_covariance.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "analysis/vectors.h"
-#include "parallel/two_parts.h"
 
 namespace morvik {
 namespace {
@@ -38,11 +41,11 @@ void BM_Steps2To4(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const TDimensionMeans means = SubtractMeans(vectors, count, zeroMean);
+        const DimensionMeans means = SubtractMeans(vectors, count, zeroMean);
         benchmark::DoNotOptimize(SubtractMeanReport(means, zeroMean, count));
-        const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, count);
+        const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
         benchmark::DoNotOptimize(CovarianceReport(m));
-        benchmark::DoNotOptimize(AnalyseEigenvectors(m));
+        benchmark::DoNotOptimize(EigenvectorsReport(AnalyseEigenvectors(m)));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -73,57 +76,68 @@ void BM_ComputeCovarianceMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 5 animation: t, p and the interpolated position of every point, on two
-// threads as the main window computes it.
-void BM_ProjectionAnimationFrame(benchmark::State& state) {
+const Eigenvector kPC{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+
+// Animation frames of the vectors, one frame(vectors, k, xs, ys) for k = 1, 2, ... an iteration.
+template <class Frame>
+void RunFrames(benchmark::State& state, Frame frame) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    TVectors positions;
-    if (zeroMean.Size() != count || !positions.TryAllocate(count)) {
+    if (zeroMean.Size() != count) {
         state.SkipWithError("out of memory");
         return;
     }
-    int frame = 0;
+    const std::span<const DataVector> vectors(zeroMean.begin(), count);
+    std::vector<double> xs(count), ys(count);
+    int k = 0;
     for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const TVector z = zeroMean[i];
-                const TVector p = ProjectionPoint(pc, NewValue(pc, z));
-                positions[i] = AnimationPosition(z, p, frame);
-            }
-        });
+        frame(vectors, ++k, xs, ys);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+int ProjectionFrameNumber(int k) {
+    return (k - 1) % kProjectionFrames + 1;
+}
+
+// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
+// main window computes it.
+void BM_ProjectionAnimationFrame(benchmark::State& state) {
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        ProjectionFrame(kPC, vectors, ProjectionFrameNumber(k), xs, ys);
+    });
 }
 BENCHMARK(BM_ProjectionAnimationFrame)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
+void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        const int frame = ProjectionFrameNumber(k);
+        for (std::size_t i = 0; i < vectors.size(); ++i) {
+            const DataVector z = vectors[i];
+            const DataVector at =
+                AnimationPosition(z, ProjectionPoint(kPC, NewValue(kPC, z)), frame);
+            xs[i] = at.X;
+            ys[i] = at.Y;
+        }
+    });
+}
+BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 // One frame of the step 6 rotation: t and the rotated point of every point.
 void BM_RotationFrame(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const TPCVector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    TVectors positions;
-    if (zeroMean.Size() != count || !positions.TryAllocate(count)) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    double angle = StartAngle(pc);
-    for (auto _ : state) {
+    double angle = StartAngle(kPC);
+    RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
+                              std::span<double> ys) {
         angle = NextAngle(angle);
-        const TRotation rotation = RotationFor(angle);
-        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
-                positions[i] = RotatedPoint(rotation, NewValue(pc, zeroMean[i]));
-        });
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+        RotationFrame(kPC, vectors, RotationFor(angle), xs, ys);
+    });
 }
 BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 

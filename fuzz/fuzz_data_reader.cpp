@@ -39,7 +39,7 @@ void CheckResult(const ReadResult& result, const TVectors& vectors, std::size_t 
         case ReadOutcome::Ok:
             // A vector needs two numbers of at least one byte each.
             Require(vectors.Size() * 2 <= size);
-            for (const morvik::TVector& v : vectors) {
+            for (const morvik::DataVector& v : vectors) {
                 Require(std::isfinite(v.X) && std::isfinite(v.Y));
             }
             break;
@@ -76,8 +76,8 @@ int MemoryFile(const std::uint8_t* data, std::size_t size) {
 }
 
 ReadResult ReadInChunks(int fd, std::size_t chunk, TVectors& vectors) {
-    morvik::reader::TFileSource source(fd, chunk);
-    morvik::reader::TVectorScanner scanner(source, source.Begin());
+    morvik::reader::FileSource source(fd, chunk);
+    morvik::reader::VectorScanner scanner(source, source.Begin());
     return scanner.ReadAll(vectors);
 }
 
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequireSame(ReadInChunks(fd, chunk, fromFile), fromFile, memoryResult, fromMemory);
 
     TVectors inTwoParts;
-    const morvik::reader::TReadSettings twoParts{1, chunk, morvik::reader::kMaxVectorCount, {}};
+    const morvik::reader::ReadSettings twoParts{1, chunk, morvik::reader::kMaxVectorCount, {}};
     struct stat opened {};
     Require(fstat(fd, &opened) == 0);
     RequireSame(morvik::reader::ReadOpenFile(fd, opened, inTwoParts, twoParts), inTwoParts,

@@ -20,6 +20,7 @@ cmake --build build/forced -j "$(nproc)" --target bench_steps
 build/forced/bench/bench_steps --benchmark_filter='Steps2To4|Frame' --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVIK_BUILD_FUZZ=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF >/dev/null
+  -DMORVIK_BUILD_FUZZ=ON -DMORVIK_CORE_ONLY=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF \
+  >/dev/null
 cmake --build build/fuzz --target fuzz_data_reader
 bash fuzz/run.sh build/fuzz 600

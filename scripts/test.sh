@@ -2,8 +2,8 @@
 # Installs what is missing, then builds and runs the whole test suite three times (a release
 # build, a portable build with the portable extended type and without the Linux memory calls,
 # then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window suites
-# once more under a comma locale, the Qt-free core for ARM64 under qemu, and a short fuzz run
-# of the data file reader.
+# once more under a comma locale, builds and tests the Qt-free layers alone without Qt, the
+# Qt-free core for ARM64 under qemu, and fuzzes the data file reader for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +15,18 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_T
   -DMORVIK_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
+
+echo "== the Qt-free layers alone, with Qt out of reach"
+# Finding Qt is forbidden here, so a Qt-free library that came to need Qt fails to configure
+# or to compile instead of quietly pulling Qt in.
+cmake -S . -B build/core -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+  -DMORVIK_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake --build build/core -j "$jobs"
+if grep -qi 'qt6\|qtcore' build/core/compile_commands.json; then
+  echo "a Qt-free target compiles with Qt's include paths" >&2
+  exit 1
+fi
+ctest --test-dir build/core --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== chart and window tests again under a comma locale (de_DE.UTF-8)"
 bash tests/locale/run-comma-locale.sh build/release
@@ -48,7 +60,8 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz the data file reader (30 s)"
   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMORVIK_BUILD_FUZZ=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF >/dev/null
+    -DMORVIK_BUILD_FUZZ=ON -DMORVIK_CORE_ONLY=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF \
+    >/dev/null
   cmake --build build/fuzz --target fuzz_data_reader
   bash fuzz/run.sh build/fuzz 30
 fi

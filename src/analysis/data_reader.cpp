@@ -15,14 +15,14 @@ namespace morvik {
 namespace {
 
 // Closes the data file on every way out of the reading.
-class TFileDescriptor {
+class FileDescriptor {
   public:
-    explicit TFileDescriptor(int fd) : fd_(fd) {}
-    ~TFileDescriptor() {
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
         if (fd_ >= 0) close(fd_);
     }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
 
   private:
@@ -35,7 +35,7 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
     vectors.Clear();
     if (path.empty()) return {ReadOutcome::CannotOpen, 0};
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
-    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) return {ReadOutcome::CannotOpen, 0};
     struct stat status {};
     if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -53,8 +53,8 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
 ReadResult ParseData(std::string_view bytes, TVectors& vectors) {
     vectors.Clear();
     const char* begin = bytes.data();
-    reader::TMemorySource source(begin, begin + bytes.size());
-    reader::TVectorScanner scanner(source, begin);
+    reader::MemorySource source(begin, begin + bytes.size());
+    reader::VectorScanner scanner(source, begin);
     return scanner.ReadAll(vectors);
 }
 

@@ -13,12 +13,12 @@ namespace {
 using Uint128 = unsigned __int128;
 
 // |value| = Mantissa * 2^Exponent exactly.
-struct TBinaryValue {
+struct BinaryValue {
     std::uint64_t Mantissa;
     int Exponent;
 };
 
-TBinaryValue Decompose(double magnitude) {
+BinaryValue Decompose(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -42,12 +42,12 @@ std::string ToDecimal(Uint128 n) {
 
 // Thousandths of value = Mantissa * 2^Exponent below 2^120, rounded half away from zero,
 // split into the integer part and the three decimals.
-struct TFixedParts {
+struct FixedParts {
     Uint128 Integer;
     unsigned Thousandths;
 };
 
-TFixedParts RoundToThousandths(TBinaryValue v) {
+FixedParts RoundToThousandths(BinaryValue v) {
     if (v.Exponent >= 0) return {Uint128{v.Mantissa} << v.Exponent, 0};
     const int shift = -v.Exponent;
     // Mantissa * 1000 < 2^63, so a shift of 64 or more leaves less than one half.
@@ -60,7 +60,7 @@ TFixedParts RoundToThousandths(TBinaryValue v) {
 
 // All decimal digits of the integer Mantissa * 2^Exponent (Exponent >= 0), most significant
 // first, through base 10^9 limbs.
-std::string IntegerDigits(TBinaryValue v) {
+std::string IntegerDigits(BinaryValue v) {
     std::vector<std::uint32_t> limbs{
         static_cast<std::uint32_t>(v.Mantissa % 1000000000),
         static_cast<std::uint32_t>(v.Mantissa / 1000000000 % 1000000000),
@@ -86,7 +86,7 @@ std::string IntegerDigits(TBinaryValue v) {
 
 // " d.dE+eeee" from the exact digits, the second significant digit rounded half away from
 // zero (a carry such as 9.96E40 -> 1.0E41 moves into the exponent).
-std::string ExponentForm(bool negative, TBinaryValue v) {
+std::string ExponentForm(bool negative, BinaryValue v) {
     const std::string digits = IntegerDigits(v);
     int exponent = static_cast<int>(digits.size()) - 1;
     int leading = (digits[0] - '0') * 10 + (digits[1] - '0');
@@ -112,10 +112,10 @@ std::string Fixed3(double value) {
     const bool negative = std::signbit(value);
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return negative ? "-INF" : "INF";
-    const TBinaryValue magnitude = Decompose(std::fabs(value));
+    const BinaryValue magnitude = Decompose(std::fabs(value));
     // 2^120 and above: a 53-bit mantissa with an exponent of 68 or more.
     if (magnitude.Exponent >= 68) return ExponentForm(negative, magnitude);
-    const TFixedParts parts = RoundToThousandths(magnitude);
+    const FixedParts parts = RoundToThousandths(magnitude);
     std::string text = negative ? "-" : "";
     text += ToDecimal(parts.Integer);
     text += '.';

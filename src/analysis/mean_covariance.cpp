@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "analysis/extended_store.h"
-#include "analysis/number_format.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::uint32_t kListedVectors = 100;
 
 // sum / count with the count converted exactly; a count of 0 gives 0 without a division.
 double MeanOf(double sum, std::uint32_t count) {
@@ -27,7 +24,7 @@ double MeanOf(double sum, std::uint32_t count) {
 // plain double sum, whose short latency sets the pace, computes the stored value exactly
 // beside it, and takes the exact value whenever the two differ. The result is the exact one
 // for every element; the rarely taken branch only keeps the slow path out of the chain.
-TVector RunningSums(const TVector* vectors, std::uint32_t count) {
+DataVector RunningSums(const DataVector* vectors, std::uint32_t count) {
     double sumX = 0;
     double sumY = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -52,13 +49,13 @@ TVector RunningSums(const TVector* vectors, std::uint32_t count) {
 
 }  // namespace
 
-TDimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
-    const TVector sums = RunningSums(vectors.begin(), count);
-    const TDimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
+DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
+    const DataVector sums = RunningSums(vectors.begin(), count);
+    const DimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
     const long double meanX = means.X;
     const long double meanY = means.Y;
-    const TVector* in = vectors.begin();
-    TVector* out = zeroMean.begin();
+    const DataVector* in = vectors.begin();
+    DataVector* out = zeroMean.begin();
     // A difference can exceed the double range although the sum did not (values near the
     // limit with a large mean of the opposite sign); collect that without a branch per vector.
     bool allFinite = true;
@@ -73,25 +70,9 @@ TDimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVec
     return means;
 }
 
-std::vector<std::string> SubtractMeanReport(const TDimensionMeans& means, const TVectors& zeroMean,
-                                            std::uint32_t count) {
-    std::vector<std::string> lines{"Dimension mean:",
-                                   "X dimension: " + Fixed3(means.X),
-                                   "Y dimension: " + Fixed3(means.Y),
-                                   "",
-                                   "Data set with zero mean:",
-                                   "(shown first 100 points)",
-                                   ""};
-    const std::uint32_t listed = count < kListedVectors ? count : kListedVectors;
-    for (std::uint32_t i = 0; i < listed; ++i) {
-        lines.push_back(Fixed3(zeroMean[i].X) + "; " + Fixed3(zeroMean[i].Y));
-    }
-    return lines;
-}
-
-TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
-    const TVector* z = zeroMean.begin();
-    const TVector sums = RunningSums(z, count);
+CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
+    const DataVector* z = zeroMean.begin();
+    const DataVector sums = RunningSums(z, count);
     const long double meanX = MeanOf(sums.X, count);
     const long double meanY = MeanOf(sums.Y, count);
     double c11 = 0;
@@ -109,7 +90,7 @@ TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count
     ThrowIfNotFinite(c11);
     ThrowIfNotFinite(c12);
     ThrowIfNotFinite(c22);
-    TCovMatrix m;
+    CovarianceMatrix m;
     m.c11 = c11;
     m.c12 = c12;
     m.c22 = c22;
@@ -121,11 +102,6 @@ TCovMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count
     }
     m.c21 = m.c12;
     return m;
-}
-
-std::vector<std::string> CovarianceReport(const TCovMatrix& m) {
-    return {"Covariance matrix:", "", Fixed3(m.c11) + "    " + Fixed3(m.c12),
-            Fixed3(m.c21) + "    " + Fixed3(m.c22)};
 }
 
 }  // namespace morvik

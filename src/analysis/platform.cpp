@@ -50,10 +50,13 @@ bool MoveBlockInto(void* block, std::size_t blockBytes, std::size_t, void* targe
            MAP_FAILED;
 }
 
-// Only touched 2 MiB blocks that lie wholly inside the mapping become resident, so a reserve
-// still costs nothing until it is used.
 void AdviseHugePages(void* block, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
     madvise(block, bytes, MADV_HUGEPAGE);
+#else
+    static_cast<void>(block);
+    static_cast<void>(bytes);
+#endif
 }
 
 void AdviseSequentialReading(int fd) {

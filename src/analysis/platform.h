@@ -25,7 +25,7 @@ void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes, std::si
 // (nothing is copied); false, with nothing changed, when that fails.
 bool MoveBlockInto(void* block, std::size_t blockBytes, std::size_t keptBytes, void* target);
 
-// Hints that a large block should use huge pages.
+// Hints that a large block (any memory, not only these blocks) should use huge pages.
 void AdviseHugePages(void* block, std::size_t bytes);
 
 // Hints that an open file will be read from start to end.

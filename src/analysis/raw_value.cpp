@@ -17,13 +17,13 @@ constexpr int kExactPrecision = 767;
 
 // The magnitude rounded to 15 significant digits, half away from zero on the exact binary
 // value: digits d1..dn (n <= 15, no trailing zeros), value 0.d1..dn * 10^(exponent + 1).
-struct TRoundedDecimal {
+struct RoundedDecimal {
     std::array<char, kSignificantDigits> Digits{};
     int Count = 0;
     int Exponent = 0;  // decimal exponent of the first digit
 };
 
-TRoundedDecimal RoundMagnitude(double magnitude) {
+RoundedDecimal RoundMagnitude(double magnitude) {
     // All digits exactly, in scientific form "d.ddd...e[+-]x": rounding half away from zero
     // needs the exact 16th digit, which a rounded conversion could have changed.
     std::array<char, kExactPrecision + 16> text{};
@@ -39,7 +39,7 @@ TRoundedDecimal RoundMagnitude(double magnitude) {
     auto digitAt = [&](int i) {
         return i == 0 ? written[0] : written[static_cast<std::size_t>(i) + 1];
     };
-    TRoundedDecimal rounded;
+    RoundedDecimal rounded;
     for (int i = 0; i < kSignificantDigits; ++i) rounded.Digits[i] = digitAt(i);
     if (digitAt(kSignificantDigits) >= '5') {
         int i = kSignificantDigits - 1;
@@ -57,7 +57,7 @@ TRoundedDecimal RoundMagnitude(double magnitude) {
     return rounded;
 }
 
-void AppendFixed(std::string& out, const TRoundedDecimal& r, std::string_view separator) {
+void AppendFixed(std::string& out, const RoundedDecimal& r, std::string_view separator) {
     const std::string_view digits(r.Digits.data(), static_cast<std::size_t>(r.Count));
     if (r.Exponent < 0) {
         out += '0';
@@ -77,7 +77,7 @@ void AppendFixed(std::string& out, const TRoundedDecimal& r, std::string_view se
     out += digits.substr(integerDigits);
 }
 
-void AppendScientific(std::string& out, const TRoundedDecimal& r, std::string_view separator) {
+void AppendScientific(std::string& out, const RoundedDecimal& r, std::string_view separator) {
     out += r.Digits[0];
     if (r.Count > 1) {
         out += separator;
@@ -96,7 +96,7 @@ std::string RawValue(double value, std::string_view decimalSeparator) {
     if (std::signbit(value)) out += '-';
     if (std::isinf(value)) return out + "INF";
 
-    const TRoundedDecimal rounded = RoundMagnitude(std::fabs(value));
+    const RoundedDecimal rounded = RoundMagnitude(std::fabs(value));
     // Fixed notation for rounded magnitudes in [0.0001, 1E15).
     if (rounded.Exponent >= -4 && rounded.Exponent < 15) {
         AppendFixed(out, rounded, decimalSeparator);

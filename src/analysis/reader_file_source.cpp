@@ -11,8 +11,8 @@
 namespace morvik::reader {
 
 // Room for one chunk after a number carried over from the previous chunk.
-TFileSource::TFileSource(int fd, std::size_t chunkSize, std::uint64_t offset, std::uint64_t limit,
-                         const std::function<void(std::uint64_t)>* beforeRead)
+FileSource::FileSource(int fd, std::size_t chunkSize, std::uint64_t offset, std::uint64_t limit,
+                       const std::function<void(std::uint64_t)>* beforeRead)
     : fd_(fd),
       chunkSize_(chunkSize),
       offset_(offset),
@@ -21,7 +21,7 @@ TFileSource::TFileSource(int fd, std::size_t chunkSize, std::uint64_t offset, st
       buffer_(new char[chunkSize + kMaxNumberLength]),
       end_(buffer_.get()) {}
 
-bool TFileSource::Refill(const char*& keep) {
+bool FileSource::Refill(const char*& keep) {
     char* const buffer = buffer_.get();
     const std::size_t kept = static_cast<std::size_t>(end_ - keep);
     if (kept != 0 && keep != buffer) std::memmove(buffer, keep, kept);

@@ -14,7 +14,7 @@
 
 namespace morvik::reader {
 
-class TFileSource {
+class FileSource {
   public:
     static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
     static constexpr std::uint64_t kToEndOfFile = std::numeric_limits<std::uint64_t>::max();
@@ -24,9 +24,9 @@ class TFileSource {
     // [offset, limit) of the file, fewer when the file ends sooner. beforeRead, when given
     // and set, is called with the offset of every read before it is made (tests change the
     // file there); it must outlive the source.
-    explicit TFileSource(int fd, std::size_t chunkSize = kChunkSize, std::uint64_t offset = 0,
-                         std::uint64_t limit = kToEndOfFile,
-                         const std::function<void(std::uint64_t)>* beforeRead = nullptr);
+    explicit FileSource(int fd, std::size_t chunkSize = kChunkSize, std::uint64_t offset = 0,
+                        std::uint64_t limit = kToEndOfFile,
+                        const std::function<void(std::uint64_t)>* beforeRead = nullptr);
 
     const char* Begin() const { return buffer_.get(); }
     const char* End() const { return end_; }

@@ -63,11 +63,11 @@ bool NearHalfway(Extended extended, unsigned margin) {
     return extra - (0x400 - margin) <= 2 * margin;
 }
 
+// value := the extended magnitude rounded to double, with its sign.
 template <class Extended>
-bool Store(Extended extended, bool negative, double& value) {
+void SetRounded(Extended extended, bool negative, double& value) {
     const double magnitude = static_cast<double>(extended);
     value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // digits * 10^power (digits < 10^19, |power| <= 27) through extended precision; false when
@@ -83,7 +83,10 @@ bool ConvertThroughExtended(std::uint64_t digits, std::int64_t power, bool negat
         // quotient, so unless it lies that close to a halfway point between doubles it
         // rounds to the same double as the quotient.
         const Extended product = exact * kNearestExtendedNegativePowersOfTen<Extended>[-power];
-        if (!NearHalfway(product, 8)) return Store(product, negative, value);
+        if (!NearHalfway(product, 8)) {
+            SetRounded(product, negative, value);
+            return true;
+        }
     }
     // Up to 19 digits: one extended-precision operation on exact operands, then a second
     // rounding to double. The second rounding is wrong only if the extended result lies
@@ -91,7 +94,9 @@ bool ConvertThroughExtended(std::uint64_t digits, std::int64_t power, bool negat
     // exact value, being nearer to it than any halfway point.
     const Extended extended = power >= 0 ? exact * kExactExtendedPowersOfTen<Extended>[power]
                                          : exact / kExactExtendedPowersOfTen<Extended>[-power];
-    return !NearHalfway(extended, 0) && Store(extended, negative, value);
+    if (NearHalfway(extended, 0)) return false;
+    SetRounded(extended, negative, value);
+    return true;
 }
 
 // When the 8 bytes at s are all digits, appends them to digits, advances s and returns 8;

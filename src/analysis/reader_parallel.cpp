@@ -3,13 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <stop_token>
-#include <system_error>
-#include <thread>
-#include <utility>
+
+#include "parallel/two_parts.h"
 
 namespace morvik::reader {
 
@@ -17,38 +16,40 @@ namespace {
 
 // A source that stops adding bytes once the reading of the first part has made the second
 // part's result useless, so that the second thread is not waited for in vain.
-class TStoppableFileSource {
+class StoppableFileSource {
   public:
-    TStoppableFileSource(TFileSource& source, std::stop_token stop)
-        : source_(source), stop_(std::move(stop)) {}
+    StoppableFileSource(FileSource& source, const std::atomic<bool>& stop)
+        : source_(source), stop_(stop) {}
     const char* End() const { return source_.End(); }
-    bool Refill(const char*& keep) { return !stop_.stop_requested() && source_.Refill(keep); }
+    bool Refill(const char*& keep) {
+        return !stop_.load(std::memory_order_relaxed) && source_.Refill(keep);
+    }
     bool Failed() const { return source_.Failed(); }
 
   private:
-    TFileSource& source_;
-    std::stop_token stop_;
+    FileSource& source_;
+    const std::atomic<bool>& stop_;
 };
 
-struct TPartResult {
+struct PartResult {
     ReadResult Result;
     bool ReachedSplit = false;       // every byte before the split was read, no byte 26
     bool EndedInsideVector = false;  // a vector was still open at the end of the bytes
 };
 
-ReadResult ReadSequentially(int fd, TVectors& vectors, const TReadSettings& settings) {
+ReadResult ReadSequentially(int fd, TVectors& vectors, const ReadSettings& settings) {
     vectors.Clear();
-    TFileSource source(fd, settings.ChunkSize, 0, TFileSource::kToEndOfFile, &settings.BeforeRead);
-    TVectorScanner scanner(source, source.Begin());
+    FileSource source(fd, settings.ChunkSize, 0, FileSource::kToEndOfFile, &settings.BeforeRead);
+    VectorScanner scanner(source, source.Begin());
     return scanner.ReadAll(vectors, settings.MaxCount);
 }
 
-TPartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
-                          const TReadSettings& settings) {
-    TPartResult part;
+PartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
+                         const ReadSettings& settings) {
+    PartResult part;
     try {
-        TFileSource source(fd, settings.ChunkSize, 0, split, &settings.BeforeRead);
-        TVectorScanner scanner(source, source.Begin());
+        FileSource source(fd, settings.ChunkSize, 0, split, &settings.BeforeRead);
+        VectorScanner scanner(source, source.Begin());
         part.Result = scanner.ReadAll(vectors, settings.MaxCount);
         part.ReachedSplit = source.ReachedLimit();
         part.EndedInsideVector = scanner.EndedInsideVector();
@@ -59,12 +60,12 @@ TPartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
 }
 
 ReadResult ReadSecondPart(int fd, std::uint64_t split, TVectors& vectors,
-                          const TReadSettings& settings, std::stop_token stop) noexcept {
+                          const ReadSettings& settings, const std::atomic<bool>& stop) noexcept {
     try {
-        TFileSource file(fd, settings.ChunkSize, split, TFileSource::kToEndOfFile,
-                         &settings.BeforeRead);
-        TStoppableFileSource source(file, std::move(stop));
-        TVectorScanner scanner(source, file.Begin());
+        FileSource file(fd, settings.ChunkSize, split, FileSource::kToEndOfFile,
+                        &settings.BeforeRead);
+        StoppableFileSource source(file, stop);
+        VectorScanner scanner(source, file.Begin());
         return scanner.ReadAll(vectors, settings.MaxCount);
     } catch (...) {
         return {ReadOutcome::OutOfMemory, 0};
@@ -100,7 +101,7 @@ ReadResult ReadFailedAt(std::uint64_t vectorNumber) {
 // The vector numbered within the second part, renumbered for the whole file: the one-thread
 // reading would have refused it for the count limit before reading it.
 ReadResult Renumbered(const ReadResult& second, std::uint64_t firstCount,
-                      const TReadSettings& settings) {
+                      const ReadSettings& settings) {
     const std::uint64_t number = firstCount + second.FailedVector;
     if (number > settings.MaxCount) return {ReadOutcome::OutOfMemory, 0};
     return ReadFailedAt(number);
@@ -124,30 +125,27 @@ bool ChangedSince(int fd, const struct stat& opened) {
 }  // namespace
 
 ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
-                          const TReadSettings& settings) {
+                          const ReadSettings& settings) {
     vectors.Clear();
     TVectors secondVectors;
     ReadResult second;
-    TPartResult first;
-    {
-        std::jthread worker;
-        try {
-            worker = std::jthread([&](std::stop_token stop) {
-                second = ReadSecondPart(fd, split, secondVectors, settings, std::move(stop));
-            });
-        } catch (const std::system_error&) {
-            return ReadSequentially(fd, vectors, settings);
+    PartResult first;
+    std::atomic<bool> stopSecond = false;
+    // Neither part throws. Should no second thread start, the second part is read after the
+    // first, or not at all when the first has stopped it.
+    RunInTwoParts(true, [&](int part) {
+        if (part == 1) {
+            second = ReadSecondPart(fd, split, secondVectors, settings, stopSecond);
+            return;
         }
         first = ReadFirstPart(fd, split, vectors, settings);
         // Only a first part read to the split, ending between vectors, is continued by the
         // second: otherwise the second thread's work is not needed.
         if (first.Result.Outcome != ReadOutcome::Ok || !first.ReachedSplit ||
             first.EndedInsideVector) {
-            worker.request_stop();
+            stopSecond = true;
         }
-        // Joined here, not by the destructor, which would ask the thread to stop.
-        worker.join();
-    }
+    });
 
     // The split is not the end of the data: a first part that ran into it inside a vector
     // (a line holding only X before it) is no incomplete vector, and only the reading on
@@ -180,7 +178,7 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
 }
 
 ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
-                        const TReadSettings& settings) {
+                        const ReadSettings& settings) {
     const auto size = static_cast<std::uint64_t>(opened.st_size);
     const std::uint64_t split = size >= settings.SplitThreshold ? FindSplit(fd, size) : 0;
     const ReadResult result = split != 0 ? ReadInTwoParts(fd, split, vectors, settings)

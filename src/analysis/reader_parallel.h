@@ -22,10 +22,10 @@
 
 namespace morvik::reader {
 
-struct TReadSettings {
+struct ReadSettings {
     // Files at least this large are read in two parts (smaller in tests).
     std::uint64_t SplitThreshold = std::uint64_t{16} << 20;
-    std::size_t ChunkSize = TFileSource::kChunkSize;
+    std::size_t ChunkSize = FileSource::kChunkSize;
     std::uint64_t MaxCount = kMaxVectorCount;
     // Called before every read from the file with its offset (tests change the file there).
     std::function<void(std::uint64_t offset)> BeforeRead;
@@ -38,11 +38,11 @@ struct TReadSettings {
 // the count plus one after a normal end. Throws std::bad_alloc only when not even the
 // one-thread reading can have its buffer.
 ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
-                        const TReadSettings& settings = {});
+                        const ReadSettings& settings = {});
 
 // The two-part reading with the second part starting at split, which must directly follow a
 // LF of the file. Used by ReadOpenFile; open to tests so that they can place the split.
 ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
-                          const TReadSettings& settings);
+                          const ReadSettings& settings);
 
 }  // namespace morvik::reader

@@ -24,9 +24,9 @@ namespace morvik::reader {
 inline constexpr std::uint64_t kMaxVectorCount = 4294967295u;
 
 template <class Source>
-class TVectorScanner {
+class VectorScanner {
   public:
-    TVectorScanner(Source& source, const char* begin) : source_(source), p_(begin) {
+    VectorScanner(Source& source, const char* begin) : source_(source), p_(begin) {
         end_ = source_.End();
     }
 
@@ -44,7 +44,7 @@ class TVectorScanner {
             if (count == maxCount || !vectors.TryAppend({0, 0})) {
                 return {ReadOutcome::OutOfMemory, 0};
             }
-            TVector& vector = vectors[count];
+            DataVector& vector = vectors[count];
             ++count;
             if (!ReadNumber(vector.X)) return Invalid(count);
             // An X without a Y before the end of data is an incomplete vector, never (X, 0).
@@ -139,9 +139,9 @@ class TVectorScanner {
 };
 
 // Bytes already in memory, cut at the first byte 26.
-class TMemorySource {
+class MemorySource {
   public:
-    TMemorySource(const char* begin, const char* end) : end_(end) {
+    MemorySource(const char* begin, const char* end) : end_(end) {
         if (begin == end) return;  // an empty view may have no address at all
         const void* eof = std::memchr(begin, 26, static_cast<std::size_t>(end - begin));
         if (eof != nullptr) end_ = static_cast<const char*>(eof);

@@ -4,7 +4,7 @@
 
 namespace morvik {
 
-double StartAngle(TPCVector pc) {
+double StartAngle(Eigenvector pc) {
     if (pc.x == 0) return 90;  // a negative zero compares equal to 0 as well
     const long double quotient = static_cast<long double>(pc.y) / pc.x;
     return static_cast<double>(std::atan(quotient) * 180 / kPi);
@@ -19,7 +19,7 @@ double NextAngle(double angle) {
     return static_cast<double>(angle > 0 ? a - 1.0 : a + 1.0);
 }
 
-TRotation RotationFor(double angleDegrees) {
+Rotation RotationFor(double angleDegrees) {
     const long double theta = kPi * angleDegrees / 180;
     return {std::cos(std::fabs(theta)), std::sin(theta)};
 }

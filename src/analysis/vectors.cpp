@@ -5,13 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include "analysis/huge_pages.h"
 #include "analysis/platform.h"
 
 namespace morvik {
 
 namespace {
-
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 using platform::PageSize;
 
@@ -53,12 +52,12 @@ void TVectors::Clear() {
 bool TVectors::TryAllocate(std::size_t n) {
     Clear();
     if (n == 0) return true;
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(TVector)) return false;
-    const std::size_t bytes = RoundUpToPages(n * sizeof(TVector));
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(DataVector)) return false;
+    const std::size_t bytes = RoundUpToPages(n * sizeof(DataVector));
     if (bytes == 0) return false;
     void* p = platform::AllocateBlock(bytes);
     if (p == nullptr) return false;
-    data_ = static_cast<TVector*>(p);
+    data_ = static_cast<DataVector*>(p);
     size_ = n;
     capacityBytes_ = bytes;
     return true;
@@ -67,13 +66,13 @@ bool TVectors::TryAllocate(std::size_t n) {
 // Takes bytes (more than now) for the array: on Linux in place or by moving page tables,
 // which costs no copy. Returns the new address or nullptr.
 void* TVectors::TryGrow(std::size_t bytes) {
-    return platform::GrowBlock(data_, capacityBytes_, bytes, size_ * sizeof(TVector));
+    return platform::GrowBlock(data_, capacityBytes_, bytes, size_ * sizeof(DataVector));
 }
 
 // Grows by a quarter: the reserve stays well below half the stored size, and growing in place
 // or by moving page tables costs no copy, so small steps are cheap. When that much is not
 // available, settles for less, down to a single page.
-bool TVectors::TryAppendGrowing(TVector v) {
+bool TVectors::TryAppendGrowing(DataVector v) {
     const std::size_t page = PageSize();
     std::size_t extra = std::max(RoundUpToPages(capacityBytes_ / 4), page);
     void* grown = nullptr;
@@ -83,20 +82,18 @@ bool TVectors::TryAppendGrowing(TVector v) {
         grown = TryGrow(bytes);
         if (grown != nullptr) capacityBytes_ = bytes;
     }
-    // Large arrays take transparent huge pages where the system offers them: far fewer page
-    // faults while a big file is read.
-    if (grown != nullptr && capacityBytes_ >= kHugePageBytes) {
-        platform::AdviseHugePages(grown, capacityBytes_);
-    }
+    // Huge pages: far fewer page faults while a big file is read. Only touched huge pages that
+    // lie wholly inside the mapping become resident.
+    if (grown != nullptr && capacityBytes_ >= kHugePageBytes)
+        AdviseHugePages(grown, capacityBytes_);
     if (grown == nullptr) return false;
-    data_ = static_cast<TVector*>(grown);
+    data_ = static_cast<DataVector*>(grown);
     data_[size_++] = v;
     return true;
 }
 
-// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors;
-// the gap before them, less than a page, is then closed by moving the vectors down within the
-// pages.
+// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors; the gap before
+// them, less than a page, is then closed by moving the vectors down within the pages.
 bool TVectors::TryAppendAll(TVectors& other) {
     if (other.size_ == 0) {
         other.Clear();
@@ -106,7 +103,7 @@ bool TVectors::TryAppendAll(TVectors& other) {
         *this = std::move(other);
         return true;
     }
-    const std::size_t usedBytes = size_ * sizeof(TVector);
+    const std::size_t usedBytes = size_ * sizeof(DataVector);
     const std::size_t otherStart = RoundUpToPages(usedBytes);
     if (otherStart == 0 ||
         other.capacityBytes_ > std::numeric_limits<std::size_t>::max() - otherStart) {
@@ -116,13 +113,12 @@ bool TVectors::TryAppendAll(TVectors& other) {
     if (bytes > capacityBytes_) {
         void* grown = TryGrow(bytes);
         if (grown == nullptr) return false;
-        data_ = static_cast<TVector*>(grown);
+        data_ = static_cast<DataVector*>(grown);
         capacityBytes_ = bytes;
     }
     char* const base = reinterpret_cast<char*>(data_);
-    const std::size_t otherBytes = other.size_ * sizeof(TVector);
-    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes,
-                                 base + otherStart)) {
+    const std::size_t otherBytes = other.size_ * sizeof(DataVector);
+    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes, base + otherStart)) {
         return false;
     }
     if (otherStart != usedBytes) std::memmove(base + usedBytes, base + otherStart, otherBytes);

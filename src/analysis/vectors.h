@@ -7,11 +7,11 @@
 namespace morvik {
 
 // One data vector: X then Y, 16 bytes, nothing else.
-struct TVector {
+struct DataVector {
     double X;
     double Y;
 };
-static_assert(sizeof(TVector) == 16);
+static_assert(sizeof(DataVector) == 16);
 
 // A growable array of data vectors. On Linux storage grows in place where the system allows it
 // (mremap), so a reading of n vectors never holds a second copy of the array.
@@ -25,8 +25,8 @@ class TVectors {
     TVectors& operator=(TVectors&& other) noexcept;
 
     // Appends one vector; false (and nothing changed) when memory runs out.
-    [[nodiscard]] bool TryAppend(TVector v) {
-        if ((size_ + 1) * sizeof(TVector) > capacityBytes_) return TryAppendGrowing(v);
+    [[nodiscard]] bool TryAppend(DataVector v) {
+        if ((size_ + 1) * sizeof(DataVector) > capacityBytes_) return TryAppendGrowing(v);
         data_[size_++] = v;
         return true;
     }
@@ -42,20 +42,20 @@ class TVectors {
 
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
-    TVector& operator[](std::size_t i) { return data_[i]; }
-    const TVector& operator[](std::size_t i) const { return data_[i]; }
-    TVector* begin() { return data_; }
-    TVector* end() { return data_ + size_; }
-    const TVector* begin() const { return data_; }
-    const TVector* end() const { return data_ + size_; }
+    DataVector& operator[](std::size_t i) { return data_[i]; }
+    const DataVector& operator[](std::size_t i) const { return data_[i]; }
+    DataVector* begin() { return data_; }
+    DataVector* end() { return data_ + size_; }
+    const DataVector* begin() const { return data_; }
+    const DataVector* end() const { return data_ + size_; }
     // Bytes reserved from the system (for the memory benchmarks).
     std::size_t CapacityBytes() const { return capacityBytes_; }
 
   private:
-    bool TryAppendGrowing(TVector v);
+    bool TryAppendGrowing(DataVector v);
     void* TryGrow(std::size_t bytes);
 
-    TVector* data_ = nullptr;
+    DataVector* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacityBytes_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Work on large arrays split into two halves, the second half on a thread of its own: the
-// machines this runs on have at least two cores, and the heavy loops of the program (sorting
-// a series, the frames of the animations) take each element on its own.
+// The program's one way of splitting work over two threads: two parts, the second on a thread
+// of its own. The machines this runs on have at least two cores, and the heavy work of the
+// program (reading a large file, the frames of the animations) splits into two halves that
+// are done each on its own.
 
 #include <cstddef>
 #include <exception>

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QResizeEvent>
 
 #include "chart/view/chart_widget.h"
@@ -28,6 +29,24 @@ constexpr int kChartBottomGap = 43;
 // Gap between the chart and the right edge of the client area (a 4-pixel frame on each side
 // of the outer-width rule "chart left + chart width + 20").
 constexpr int kChartRightGap = 12;
+constexpr QRect kChartDesignRect(kChartLeft, kChartTop, 500, 500);
+// Controls anchored to the bottom, at the design size: the calculations box and its memo grow
+// with the window's height, the row of buttons below them moves down with it.
+constexpr QRect kCalcBoxRect(16, 304, 241, 209);
+constexpr QRect kCalcMemoRect(8, 16, 225, 185);  // inside the calculations box
+constexpr int kBottomRowTop = 520;
+constexpr QRect kSaveCalcRect(16, kBottomRowTop, 65, 20);
+constexpr QRect kAboutRect(192, kBottomRowTop, 65, 20);
+constexpr QRect kSaveGraphRect(275, kBottomRowTop, 65, 20);
+constexpr QRect kShowProjectionLinesRect(360, kBottomRowTop, 121, 17);
+
+// rect with its bottom edge moved down by dy (dy > 0 when the window is taller than designed).
+QRect Grown(const QRect& rect, int dy) {
+    return rect.adjusted(0, 0, 0, dy);
+}
+QPoint Lowered(const QRect& rect, int dy) {
+    return rect.topLeft() + QPoint(0, dy);
+}
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -152,23 +171,23 @@ void TForm1::CreateControls() {
                        "Standard eigenvector: the length of v is 1."));
 
     gbxCalcBox = Named(new QGroupBox(QStringLiteral("Calculations Box"), this), "gbxCalcBox");
-    gbxCalcBox->setGeometry(16, 304, 241, 209);
+    gbxCalcBox->setGeometry(kCalcBoxRect);
     memoCalcBox = Named(new morvik::ReportMemo(gbxCalcBox), "memoCalcBox");
-    memoCalcBox->setGeometry(8, 16, 225, 185);
+    memoCalcBox->setGeometry(kCalcMemoRect);
     lblProcessInfo =
         MakeLabel(this, "lblProcessInfo", QStringLiteral("process information"), 32, 340, regular);
     lblProcessInfo->raise();
 
-    btnSaveCalc = MakeButton(this, "btnSaveCalc", QStringLiteral("Save..."), {16, 520, 65, 20});
-    btnAbout = MakeButton(this, "btnAbout", QStringLiteral("About..."), {192, 520, 65, 20});
+    btnSaveCalc = MakeButton(this, "btnSaveCalc", QStringLiteral("Save..."), kSaveCalcRect);
+    btnAbout = MakeButton(this, "btnAbout", QStringLiteral("About..."), kAboutRect);
 
     chrtGraph = Named(new morvik::chart::ChartWidget(this), "chrtGraph");
-    chrtGraph->setGeometry(kChartLeft, kChartTop, 500, 500);
+    chrtGraph->setGeometry(kChartDesignRect);
     chrtGraph->setFocusPolicy(Qt::NoFocus);
-    btnSaveGraph = MakeButton(this, "btnSaveGraph", QStringLiteral("Save..."), {275, 520, 65, 20});
+    btnSaveGraph = MakeButton(this, "btnSaveGraph", QStringLiteral("Save..."), kSaveGraphRect);
     chbxShowProjectionLines = Named(new QCheckBox(QStringLiteral("Show projection lines"), this),
                                     "chbxShowProjectionLines");
-    chbxShowProjectionLines->setGeometry(360, 520, 121, 17);
+    chbxShowProjectionLines->setGeometry(kShowProjectionLinesRect);
     chbxShowProjectionLines->setChecked(true);
     chbxShowProjectionLines->setEnabled(false);
     chbxShowProjectionLines->hide();
@@ -223,12 +242,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     if (layingOut_ || !event->oldSize().isValid() || event->oldSize().height() == height()) return;
     layingOut_ = true;
     const int dy = height() - kDesignClientHeight;
-    gbxCalcBox->setGeometry(16, 304, 241, 209 + dy);
-    memoCalcBox->setGeometry(8, 16, 225, 185 + dy);
-    btnSaveCalc->move(16, 520 + dy);
-    btnAbout->move(192, 520 + dy);
-    btnSaveGraph->move(275, 520 + dy);
-    chbxShowProjectionLines->move(360, 520 + dy);
+    gbxCalcBox->setGeometry(Grown(kCalcBoxRect, dy));
+    memoCalcBox->setGeometry(Grown(kCalcMemoRect, dy));
+    btnSaveCalc->move(Lowered(kSaveCalcRect, dy));
+    btnAbout->move(Lowered(kAboutRect, dy));
+    btnSaveGraph->move(Lowered(kSaveGraphRect, dy));
+    chbxShowProjectionLines->move(Lowered(kShowProjectionLinesRect, dy));
     const int chartHeight = height() - kChartTop - kChartBottomGap;
     chrtGraph->setGeometry(kChartLeft, kChartTop, chrtGraph->width(), chartHeight);
     layingOut_ = false;

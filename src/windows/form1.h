@@ -25,6 +25,7 @@ class ChartModel;
 }  // namespace chart
 }  // namespace morvik
 
+// TForm1: the main window, owning the analysis state and running the six steps.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -41,8 +42,8 @@ class TForm1 : public QWidget {
     std::uint8_t CurrentStep() const { return Step; }
     bool LastStepSucceeded() const { return StepOk; }
     const morvik::TData& DataSet() const { return Data; }
-    const morvik::TCovMatrix& Covariance() const { return CovMatrix; }
-    morvik::TPCVector PrincipalComponent() const { return PCVector; }
+    const morvik::CovarianceMatrix& Covariance() const { return CovMatrix; }
+    morvik::Eigenvector PrincipalComponent() const { return PCVector; }
     bool EndRequested() const { return endRequested_; }
     QStringList ReportLines() const;
     morvik::chart::ChartWidget* Chart() const { return chrtGraph; }
@@ -52,88 +53,88 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private slots:
-    void btnDataClick();
-    void btnNextClick();
-    void btnBackClick();
-    void btnSaveCalcClick();
-    void btnSaveGraphClick();
-    void btnAboutClick();
-    void chbxShowProjectionLinesClick();
-    void chrtGraphResize();
+    void btnDataClick();                  // "Open file...": the open dialog, then OpenFile
+    void btnNextClick();                  // "Next  >": the next step
+    void btnBackClick();                  // "<  Back": the step before
+    void btnSaveCalcClick();              // the report's "Save...": the report as text
+    void btnSaveGraphClick();             // the chart's "Save...": the chart as a bitmap
+    void btnAboutClick();                 // "About...": the About window
+    void chbxShowProjectionLinesClick();  // the hidden check box: shows or hides Series4
+    void chrtGraphResize();               // keeps the chart square
 
   private:
     void CreateControls();
-    void FormCreate();
-    void FormShow();
-    void FormConstrainedResize();
+    void FormCreate();             // the state when the window is created
+    void FormShow();               // the first showing: step 1
+    void FormConstrainedResize();  // the width follows the square chart
 
     // Sequencer.
-    void ResetSteps();
-    void ShowStepName();
-    void ShowStepHelp();
-    void UpdateStepButtons();
-    void UpdateNextAfterStep();
-    void ShowProcessInfo();
-    void RunStep();
-    bool RunStepComputation();
-    void ShowNothingOfFailedStep();
-    void ClearData();
-    void ProcessingError(const QString& Msg);
+    void ResetSteps();               // back to step 1 with empty report and series
+    void ShowStepName();             // the step's number and name
+    void ShowStepHelp();             // the step's help lines or formula picture
+    void UpdateStepButtons();        // "<  Back" and "Next  >" before a step runs
+    void UpdateNextAfterStep();      // "Next  >" after steps 1 and 4, by their result
+    void ShowProcessInfo();          // the process label in place of the report while busy
+    void RunStep();                  // shows the step and runs its computation
+    bool RunStepComputation();       // the computation chosen by Step, its failures reported
+    void ShowNothingOfFailedStep();  // empties what a failed step may have half shown
+    void ClearData();                // forgets the data set and the file name
+    void ProcessingError(const QString& Msg);  // the fatal error dialog, then the end
 
     // Step computations.
-    bool ReadDataSet();
-    bool SubtractMean();
-    bool ComputeCovariance();
-    bool ComputeEigenvectors();
-    bool ShowPrincipalComponent();
-    void MoveDataToProjection();
-    bool DeriveNewDataSet();
+    bool ReadDataSet();             // step 1: reads and lists the vectors
+    bool SubtractMean();            // step 2: the zero-mean vectors
+    bool ComputeCovariance();       // step 3: the covariance matrix
+    bool ComputeEigenvectors();     // step 4: eigenvalues, eigenvectors, PCVector
+    bool ShowPrincipalComponent();  // step 5: the line, projection lines and the animation
+    void MoveDataToProjection();    // step 5's animation of the points onto their projections
+    bool DeriveNewDataSet();        // step 6: the points turned onto the X axis
 
     // Chart operations.
-    void ShowStepSeries();
-    void SetPointSize(int size);
-    void FitAxes();
-    void DrawPrincipalComponent();
-    void PlaceAddedPoints();
+    void ShowStepSeries();          // which series the current step shows
+    void SetPointSize(int size);    // marker size of the data and projection points
+    void FitAxes();                 // both axes to one range around the shown points
+    void DrawPrincipalComponent();  // Series2 along PCVector
+    void PlaceAddedPoints();        // points added out of X order take their places
     morvik::chart::ChartModel& ChartModel();
 
     // Analysis state.
-    std::uint8_t Step = 0;
-    bool Idle = false;
-    bool StepOk = false;
-    bool Shown = false;
-    QString FileName;
-    morvik::TData Data;
-    morvik::TCovMatrix CovMatrix;
-    morvik::TPCVector PCVector;
+    std::uint8_t Step = 0;               // the current step less one, 0..5
+    bool Idle = false;                   // no step computation is running
+    bool StepOk = false;                 // the last step computation succeeded
+    bool Shown = false;                  // the window has been shown once
+    QString FileName;                    // the data file's path
+    morvik::TData Data;                  // the data set: vectors as read and less their means
+    morvik::CovarianceMatrix CovMatrix;  // the covariance matrix (step 3)
+    morvik::Eigenvector PCVector;        // the principal component (step 4)
 
     // Controls.
-    QLabel* lblStep = nullptr;
-    QLabel* lblStepNumber = nullptr;
-    QLabel* lblStepTotalSteps = nullptr;
-    QLabel* lblStepName = nullptr;
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnData = nullptr;
-    QLabel* lblSourceFile = nullptr;
-    QGroupBox* gbxHelpBox = nullptr;
-    QLabel* lblHelpLine1 = nullptr;
-    QLabel* lblHelpLine2 = nullptr;
-    QLabel* lblHelpLine3 = nullptr;
-    QLabel* lblHelpLine4 = nullptr;
-    QLabel* imgHelpStep3 = nullptr;
-    QLabel* imgHelpStep4 = nullptr;
-    QGroupBox* gbxCalcBox = nullptr;
-    morvik::ReportMemo* memoCalcBox = nullptr;
-    QLabel* lblProcessInfo = nullptr;
-    QPushButton* btnSaveCalc = nullptr;
-    QPushButton* btnAbout = nullptr;
-    morvik::chart::ChartWidget* chrtGraph = nullptr;
-    QPushButton* btnSaveGraph = nullptr;
-    QCheckBox* chbxShowProjectionLines = nullptr;
-    QFileDialog* dlgOpenData = nullptr;
-    QFileDialog* dlgSaveCalcBox = nullptr;
-    QFileDialog* dlgSaveGraph = nullptr;
+    QLabel* lblStep = nullptr;                  // "Step"
+    QLabel* lblStepNumber = nullptr;            // the step number, 1..6
+    QLabel* lblStepTotalSteps = nullptr;        // "/6"
+    QLabel* lblStepName = nullptr;              // the step's name
+    QPushButton* btnBack = nullptr;             // "<  Back": the step before
+    QPushButton* btnNext = nullptr;             // "Next  >": the step after
+    QPushButton* btnData = nullptr;             // "Open file...": the open dialog
+    QLabel* lblSourceFile = nullptr;            // the data file's name
+    QGroupBox* gbxHelpBox = nullptr;            // the step's help
+    QLabel* lblHelpLine1 = nullptr;             // help text, line 1
+    QLabel* lblHelpLine2 = nullptr;             // help text, line 2
+    QLabel* lblHelpLine3 = nullptr;             // help text, line 3
+    QLabel* lblHelpLine4 = nullptr;             // help text, line 4
+    QLabel* imgHelpStep3 = nullptr;             // step 3's formula picture
+    QLabel* imgHelpStep4 = nullptr;             // step 4's formula picture
+    QGroupBox* gbxCalcBox = nullptr;            // frames the report
+    morvik::ReportMemo* memoCalcBox = nullptr;  // the calculation report
+    QLabel* lblProcessInfo = nullptr;           // shown instead of the report while a step runs
+    QPushButton* btnSaveCalc = nullptr;         // "Save...": the report as text
+    QPushButton* btnAbout = nullptr;            // "About...": the About window
+    morvik::chart::ChartWidget* chrtGraph = nullptr;  // the chart
+    QPushButton* btnSaveGraph = nullptr;              // "Save...": the chart as a bitmap
+    QCheckBox* chbxShowProjectionLines = nullptr;     // hidden, kept for its place in the tab order
+    QFileDialog* dlgOpenData = nullptr;               // the open dialog for data files
+    QFileDialog* dlgSaveCalcBox = nullptr;            // the save dialog for the report
+    QFileDialog* dlgSaveGraph = nullptr;              // the save dialog for the chart
 
     QWidget* aboutWindow_ = nullptr;
     bool endRequested_ = false;

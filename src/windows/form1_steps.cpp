@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/animation_frames.h"
 #include "analysis/data_reader.h"
-#include "analysis/number_format.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
-#include "parallel/two_parts.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
 #include "windows/printable_name.h"
@@ -18,23 +18,24 @@
 
 namespace {
 
-constexpr std::uint32_t kListedVectors = 100;
 constexpr int kProjectionPauseMs = 1000;
 constexpr int kProjectionFramePauseMs = 33;
 constexpr int kRotationFramePauseMs = 30;
 
-QStringList ToQStringList(const std::vector<std::string>& lines) {
-    QStringList result;
-    result.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) result.append(QString::fromStdString(line));
-    return result;
+// Replaces the whole report with lines.
+void ShowReport(morvik::ReportMemo* memo, const std::vector<std::string>& lines) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) shown.append(QString::fromStdString(line));
+    memo->ClearLines();
+    memo->AppendLines(shown);
 }
 
 // Vectors, in their order, as the points of a series.
 morvik::chart::PointSource<2> VectorPoints(const morvik::TVectors& vectors) {
     return [&vectors](std::size_t first, std::size_t n, const std::array<double*, 2>& out) {
         for (std::size_t k = 0; k < n; ++k) {
-            const morvik::TVector v = vectors[first + k];
+            const morvik::DataVector v = vectors[first + k];
             out[0][k] = v.X;
             out[1][k] = v.Y;
         }
@@ -46,10 +47,11 @@ morvik::chart::PointSource<2> VectorPoints(const morvik::TVectors& vectors) {
 bool TForm1::ReadDataSet() {
     auto& series1 = ChartModel().Series1;
     series1.Clear();
-    memoCalcBox->ClearLines();
-    memoCalcBox->AppendLines(
-        {QStringLiteral("File: ") + morvik::PrintableName(QFileInfo(FileName).fileName()),
-         QString(), QString(), QString(), QString()});
+    const std::string shownName =
+        morvik::PrintableName(QFileInfo(FileName).fileName()).toStdString();
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    // The file's name alone while it is read (and when reading fails).
+    ShowReport(memoCalcBox, morvik::ReadDataSetReport(shownName, Data.Vectors, 0, separator));
 
     if (!Data.Loaded) {
         Data.Vectors.Clear();
@@ -79,22 +81,11 @@ bool TForm1::ReadDataSet() {
     }
 
     // List and plot the vectors, whether just read or already in memory.
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    QStringList listing;
-    for (std::uint32_t i = 0; i < std::min(Data.Count, kListedVectors); ++i) {
-        const morvik::TVector v = Data.Vectors[i];
-        listing.append(QString::fromStdString(morvik::RawValue(v.X, separator) + "; " +
-                                              morvik::RawValue(v.Y, separator)));
-    }
-    memoCalcBox->AppendLines(listing);
     series1.AddXYs(Data.Count, VectorPoints(Data.Vectors));
-
-    SetPointSize(Data.Count >= 100 ? 2 : 4);
-    if (Data.Count > 0) {
-        FitAxes();
-        memoCalcBox->ReplaceLine(2, QString::number(Data.Count) + QStringLiteral(" data vectors:"));
-        memoCalcBox->ReplaceLine(3, QStringLiteral("(shown first 100 points)"));
-    }
+    SetPointSize(morvik::chart::MarkerSizeFor(Data.Count));
+    if (Data.Count > 0) FitAxes();
+    ShowReport(memoCalcBox,
+               morvik::ReadDataSetReport(shownName, Data.Vectors, Data.Count, separator));
     return Data.Count > 0;
 }
 
@@ -105,28 +96,24 @@ bool TForm1::SubtractMean() {
     }
     auto& series1 = ChartModel().Series1;
     series1.Clear();
-    memoCalcBox->ClearLines();
-    const morvik::TDimensionMeans means =
+    const morvik::DimensionMeans means =
         morvik::SubtractMeans(Data.Vectors, Data.Count, Data.ZeroMeanVectors);
     series1.AddXYs(Data.Count, VectorPoints(Data.ZeroMeanVectors));
-    memoCalcBox->AppendLines(
-        ToQStringList(morvik::SubtractMeanReport(means, Data.ZeroMeanVectors, Data.Count)));
+    ShowReport(memoCalcBox, morvik::SubtractMeanReport(means, Data.ZeroMeanVectors, Data.Count));
     FitAxes();
     return true;
 }
 
 bool TForm1::ComputeCovariance() {
-    memoCalcBox->ClearLines();
     CovMatrix = morvik::ComputeCovarianceMatrix(Data.ZeroMeanVectors, Data.Count);
-    memoCalcBox->AppendLines(ToQStringList(morvik::CovarianceReport(CovMatrix)));
+    ShowReport(memoCalcBox, morvik::CovarianceReport(CovMatrix));
     return true;
 }
 
 bool TForm1::ComputeEigenvectors() {
-    memoCalcBox->ClearLines();
-    const morvik::TEigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
+    const morvik::EigenAnalysis analysis = morvik::AnalyseEigenvectors(CovMatrix);
     PCVector = analysis.PCVector;
-    memoCalcBox->AppendLines(ToQStringList(analysis.ReportLines));
+    ShowReport(memoCalcBox, morvik::EigenvectorsReport(analysis));
     return analysis.Succeeded();
 }
 
@@ -137,9 +124,8 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series4.Clear();
     chrtGraph->repaint();
 
-    memoCalcBox->ClearLines();
-    memoCalcBox->AppendLines(ToQStringList(
-        morvik::PrincipalComponentReport(PCVector, Data.ZeroMeanVectors, Data.Count)));
+    ShowReport(memoCalcBox,
+               morvik::PrincipalComponentReport(PCVector, Data.ZeroMeanVectors, Data.Count));
 
     // Each vector's projection line, from the vector to its projection point.
     const auto projection = [this](std::size_t i) {
@@ -149,8 +135,8 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series4.AddArrows(
         Data.Count, [&](std::size_t first, std::size_t n, const std::array<double*, 4>& out) {
             for (std::size_t k = 0; k < n; ++k) {
-                const morvik::TVector z = Data.ZeroMeanVectors[first + k];
-                const morvik::TVector p = projection(first + k);
+                const morvik::DataVector z = Data.ZeroMeanVectors[first + k];
+                const morvik::DataVector p = projection(first + k);
                 out[0][k] = z.X;
                 out[1][k] = z.Y;
                 out[2][k] = p.X;
@@ -160,7 +146,7 @@ bool TForm1::ShowPrincipalComponent() {
     model.Series3.AddXYs(Data.Count,
                          [&](std::size_t first, std::size_t n, const std::array<double*, 2>& out) {
                              for (std::size_t k = 0; k < n; ++k) {
-                                 const morvik::TVector p = projection(first + k);
+                                 const morvik::DataVector p = projection(first + k);
                                  out[0][k] = p.X;
                                  out[1][k] = p.Y;
                              }
@@ -178,20 +164,12 @@ void TForm1::MoveDataToProjection() {
     auto& series1 = ChartModel().Series1;
     const std::uint32_t count = Data.Count;
     // Every frame writes, by index, the position of the vector with the same index.
-    const std::span<double> xs = series1.XValues();
-    const std::span<double> ys = series1.YValues();
-    const std::size_t n = std::min<std::size_t>(count, xs.size());
+    const std::size_t n = std::min<std::size_t>(count, series1.Count());
+    const std::span<double> xs = series1.WritableXValues().first(n);
+    const std::span<double> ys = series1.WritableYValues().first(n);
+    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
-        morvik::ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const morvik::TVector z = Data.ZeroMeanVectors[i];
-                const morvik::TVector p =
-                    morvik::ProjectionPoint(PCVector, morvik::NewValue(PCVector, z));
-                const morvik::TVector position = morvik::AnimationPosition(z, p, frame);
-                xs[i] = position.X;
-                ys[i] = position.Y;
-            }
-        });
+        morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
         series1.ValuesChanged();
         chrtGraph->repaint();
         morvik::Pause(kProjectionFramePauseMs);
@@ -204,36 +182,26 @@ void TForm1::MoveDataToProjection() {
 
 bool TForm1::DeriveNewDataSet() {
     auto& model = ChartModel();
-    memoCalcBox->ReplaceLine(1, QStringLiteral("red dashed line is the X-axis."));
+    ShowReport(memoCalcBox, morvik::NewDataSetReport(PCVector, Data.ZeroMeanVectors, Data.Count));
     model.BottomAxis.SetAutomatic(true);
     model.LeftAxis.SetAutomatic(true);
 
+    // Point j of the projection series takes the new value of vector j.
+    const std::size_t n = std::min<std::size_t>(model.Series3.Count(), Data.Count);
+    const std::span<double> xs = model.Series3.WritableXValues().first(n);
+    const std::span<double> ys = model.Series3.WritableYValues().first(n);
+    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     double angle = morvik::StartAngle(PCVector);
     const unsigned frames = morvik::FrameCount(angle);
-    const std::span<double> xs = model.Series3.XValues();
-    const std::span<double> ys = model.Series3.YValues();
-    // Point j of the projection series takes the new value of vector j.
-    const std::size_t n = std::min<std::size_t>(xs.size(), Data.Count);
     for (unsigned frame = 0; frame < frames; ++frame) {
         angle = morvik::NextAngle(angle);
-        const morvik::TRotation rotation = morvik::RotationFor(angle);
-        morvik::ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t j = begin; j < end; ++j) {
-                const double t = morvik::NewValue(PCVector, Data.ZeroMeanVectors[j]);
-                const morvik::TVector point = morvik::RotatedPoint(rotation, t);
-                xs[j] = point.X;
-                ys[j] = point.Y;
-            }
-        });
+        morvik::RotationFrame(PCVector, zeroMean, morvik::RotationFor(angle), xs, ys);
         model.Series3.ValuesChanged();
         DrawPrincipalComponent();
         chrtGraph->repaint();
         morvik::Pause(kRotationFramePauseMs);
     }
-    for (std::size_t j = 0; j < n; ++j) {
-        xs[j] = morvik::NewValue(PCVector, Data.ZeroMeanVectors[j]);
-        ys[j] = 0.0;
-    }
+    morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys);
     model.Series3.ValuesChanged();
     model.Series2.Clear();
     model.Series2.AddXY(model.BottomAxis.Minimum(), 0.0);

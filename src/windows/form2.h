@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QShowEvent;
 
+// TForm2: the About window, hidden until "About..." shows it.
 class TForm2 : public QDialog {
     Q_OBJECT
 

@@ -22,12 +22,6 @@ void ReportMemo::AppendLines(const QStringList& lines) {
     Refresh();
 }
 
-void ReportMemo::ReplaceLine(int index, const QString& line) {
-    if (index < 0 || index >= lines_.size()) return;
-    lines_[index] = line;
-    Refresh();
-}
-
 void ReportMemo::showEvent(QShowEvent* event) {
     if (stale_) Refresh();
     QPlainTextEdit::showEvent(event);

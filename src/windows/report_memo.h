@@ -1,7 +1,7 @@
 #pragma once
 // The calculation report: a list of whole lines shown in a read-only, word-wrapping memo.
-// The list is the source of truth; wrapping is display only, so appending a line or
-// replacing the line at an index always addresses whole report lines.
+// The list is the source of truth; wrapping is display only, so appending addresses whole
+// report lines.
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -16,7 +16,6 @@ class ReportMemo : public QPlainTextEdit {
     const QStringList& Lines() const { return lines_; }
     void ClearLines();
     void AppendLines(const QStringList& lines);
-    void ReplaceLine(int index, const QString& line);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -40,25 +40,26 @@ struct ReaderCase {
     const char* name;
     std::string bytes;
     ReadOutcome outcome;
-    std::uint32_t failedVector;    // for InvalidNumber
-    std::vector<TVector> vectors;  // for Ok
+    std::uint32_t failedVector;       // for InvalidNumber
+    std::vector<DataVector> vectors;  // for Ok
 };
 
-std::string Describe(const std::vector<TVector>& vectors) {
+std::string Describe(const std::vector<DataVector>& vectors) {
     std::string text;
     char line[128];
-    for (const TVector& v : vectors) {
+    for (const DataVector& v : vectors) {
         std::snprintf(line, sizeof line, "(%a, %a) ", v.X, v.Y);
         text += line;
     }
     return text;
 }
 
-std::vector<TVector> Contents(const TVectors& vectors) {
-    return std::vector<TVector>(vectors.begin(), vectors.end());
+std::vector<DataVector> Contents(const TVectors& vectors) {
+    return std::vector<DataVector>(vectors.begin(), vectors.end());
 }
 
-void ExpectSameVectors(const std::vector<TVector>& actual, const std::vector<TVector>& expected) {
+void ExpectSameVectors(const std::vector<DataVector>& actual,
+                       const std::vector<DataVector>& expected) {
     bool same = actual.size() == expected.size();
     for (std::size_t i = 0; same && i < actual.size(); ++i) {
         same = Bits(actual[i].X) == Bits(expected[i].X) && Bits(actual[i].Y) == Bits(expected[i].Y);
@@ -76,7 +77,7 @@ void ExpectCase(const ReaderCase& c, const ReadResult& result, const TVectors& v
     }
 }
 
-ReaderCase Ok(const char* name, std::string bytes, std::vector<TVector> vectors) {
+ReaderCase Ok(const char* name, std::string bytes, std::vector<DataVector> vectors) {
     return {name, std::move(bytes), ReadOutcome::Ok, 0, std::move(vectors)};
 }
 ReaderCase Invalid(const char* name, std::string bytes, std::uint32_t vector) {
@@ -348,8 +349,8 @@ TEST(ReadDataFileTest, SmallChunksGiveTheSameResults) {
             const int fd = open(file.Get().c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_GE(fd, 0);
             TVectors vectors;
-            reader::TFileSource source(fd, chunk);
-            reader::TVectorScanner scanner(source, source.Begin());
+            reader::FileSource source(fd, chunk);
+            reader::VectorScanner scanner(source, source.Begin());
             ExpectCase(c, scanner.ReadAll(vectors), vectors);
             close(fd);
         }
@@ -378,7 +379,7 @@ TEST(ReadDataFileTest, FuzzInputsReadAlikeFromMemoryAndFile) {
             EXPECT_NE(memory.Outcome, ReadOutcome::CannotOpen);
             if (memory.Outcome == ReadOutcome::Ok) {
                 ExpectSameVectors(Contents(fromFile), Contents(fromMemory));
-                for (const TVector& v : fromMemory) {
+                for (const DataVector& v : fromMemory) {
                     EXPECT_TRUE(std::isfinite(v.X) && std::isfinite(v.Y));
                 }
             }
@@ -392,7 +393,7 @@ TEST(ReadDataFileTest, FuzzInputsReadAlikeFromMemoryAndFile) {
 // every offset around the boundary.
 TEST(ReadDataFileTest, NumbersAcrossChunkBoundaries) {
     TempPath file("chunks.txt");
-    const std::size_t chunk = reader::TFileSource::kChunkSize;
+    const std::size_t chunk = reader::FileSource::kChunkSize;
     const std::string tail = "12345.678 -9.5e-3\r\n" + k64Digits + "7 x\r\n42 43";
     for (std::size_t shift = 0; shift < 80; ++shift) {
         std::string bytes = "1 2";
@@ -410,7 +411,7 @@ TEST(ReadDataFileTest, NumbersAcrossChunkBoundaries) {
 
 TEST(ReadDataFileTest, LongBlankRunsAndLinesAcrossChunks) {
     TempPath file("blanks.txt");
-    const std::size_t chunk = reader::TFileSource::kChunkSize;
+    const std::size_t chunk = reader::FileSource::kChunkSize;
     const std::string bytes =
         "1" + std::string(3 * chunk, ' ') + "2 " + std::string(2 * chunk, 'z') + "\n3 4\n";
     file.Write(bytes);
@@ -542,8 +543,8 @@ TEST(ParseDataTest, CountBeyondTheLimitIsOutOfMemory) {
     const std::string bytes = "1 2\n3 4\n5 6\n";
     const char* begin = bytes.data();
     for (std::uint64_t limit : {2u, 3u}) {
-        reader::TMemorySource source(begin, begin + bytes.size());
-        reader::TVectorScanner scanner(source, begin);
+        reader::MemorySource source(begin, begin + bytes.size());
+        reader::VectorScanner scanner(source, begin);
         TVectors vectors;
         const ReadResult result = scanner.ReadAll(vectors, limit);
         EXPECT_EQ(result.Outcome, limit < 3 ? ReadOutcome::OutOfMemory : ReadOutcome::Ok);
@@ -558,7 +559,7 @@ ReadResult ReadTwoParts(const std::string& path, std::uint64_t split, TVectors& 
                         std::size_t chunk, std::uint64_t maxCount = reader::kMaxVectorCount) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    const reader::TReadSettings settings{1, chunk, maxCount, {}};
+    const reader::ReadSettings settings{1, chunk, maxCount, {}};
     struct stat status {};
     EXPECT_EQ(fstat(fd, &status), 0);
     const ReadResult result = split == 0 ? reader::ReadOpenFile(fd, status, vectors, settings)
@@ -608,7 +609,7 @@ TEST(ReadInTwoPartsTest, TableGivesTheSameResultsAtEverySplit) {
         std::vector<std::uint64_t> splits = SplitsOf(c.bytes);
         splits.push_back(0);
         for (std::uint64_t split : splits) {
-            for (std::size_t chunk : {std::size_t{3}, reader::TFileSource::kChunkSize}) {
+            for (std::size_t chunk : {std::size_t{3}, reader::FileSource::kChunkSize}) {
                 SCOPED_TRACE(testing::Message() << "split " << split << " chunk " << chunk);
                 TVectors vectors;
                 ExpectCase(c, ReadTwoParts(file.Get(), split, vectors, chunk), vectors);
@@ -729,7 +730,7 @@ TEST(ReadInTwoPartsTest, LargeFileKeepsFileOrder) {
     }
     // The storage is no larger than the one-thread reading leaves: nothing of the second
     // part's copy is kept.
-    EXPECT_LE(vectors.CapacityBytes(), vectors.Size() * sizeof(TVector) * 5 / 4 + (1 << 20));
+    EXPECT_LE(vectors.CapacityBytes(), vectors.Size() * sizeof(DataVector) * 5 / 4 + (1 << 20));
 }
 
 // --- A file that changes while it is read ---
@@ -783,7 +784,7 @@ TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
             SCOPED_TRACE(testing::Message() << c.name << (twoThreads ? ", two threads" : ""));
             file.Write(bytes);
             std::once_flag changed;
-            reader::TReadSettings settings;
+            reader::ReadSettings settings;
             settings.SplitThreshold = twoThreads ? 1 : reader::kMaxVectorCount;
             settings.ChunkSize = 4;
             settings.BeforeRead = [&](std::uint64_t offset) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/numeric_error.h"
+#include "analysis/step_reports.h"
 
 namespace morvik {
 namespace {
@@ -20,16 +21,16 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-struct TMatrixCase {
+struct MatrixCase {
     const char* Name;
-    TCovMatrix Matrix;
+    CovarianceMatrix Matrix;
     std::vector<std::string> Lines;  // after the title and its empty line
-    TPCVector PC;
+    Eigenvector PC;
     int EigenvectorsFound;
 };
 
 TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
-    const TMatrixCase cases[] = {
+    const MatrixCase cases[] = {
         // D = 0 exactly; lambda = 1 + 2^-53 is stored as 1 (tie to even), so only the last
         // case, c11 - lambda = 2^-52, holds and gives x = -0 / 2^-52.
         {"DiagonalJustAboveOneFirst",
@@ -51,13 +52,13 @@ TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
          {0, 0},
          0},
     };
-    for (const TMatrixCase& c : cases) {
+    for (const MatrixCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TEigenAnalysis eigen = AnalyseEigenvectors(c.Matrix);
+        const EigenAnalysis eigen = AnalyseEigenvectors(c.Matrix);
         std::vector<std::string> expected{"Eigenvectors/eigenvalues for the covariance matrix:",
                                           ""};
         expected.insert(expected.end(), c.Lines.begin(), c.Lines.end());
-        EXPECT_EQ(eigen.ReportLines, expected);
+        EXPECT_EQ(EigenvectorsReport(eigen), expected);
         EXPECT_EQ(Bits(eigen.PCVector.x), Bits(c.PC.x));
         EXPECT_EQ(Bits(eigen.PCVector.y), Bits(c.PC.y));
         EXPECT_EQ(eigen.EigenvectorsFound, c.EigenvectorsFound);
@@ -65,11 +66,11 @@ TEST(EigenTest, MatricesGiveTheirReportAndPrincipalComponent) {
 }
 
 TEST(EigenTest, OverflowThrowsInsteadOfStoringInfinities) {
-    const TCovMatrix overflowing[] = {
+    const CovarianceMatrix overflowing[] = {
         {1e300, 0, 0, 0},           // D = (1E300)^2 / 4
         {1e10, 1e-300, 1e-300, 0},  // eigenvector 2: -(1E10 - 0) / 1E-300
     };
-    for (const TCovMatrix& m : overflowing) {
+    for (const CovarianceMatrix& m : overflowing) {
         EXPECT_THROW(AnalyseEigenvectors(m), NumericError);
     }
 }

@@ -9,14 +9,14 @@
 namespace morvik {
 namespace {
 
-struct TFixed3Case {
+struct Fixed3Case {
     double Value;
     const char* Expected;
 };
 
 // Rounding is half away from zero on the exact binary value, so the decimal literal a case
 // is written with matters only through the double it denotes.
-const TFixed3Case kFixed3Cases[] = {
+const Fixed3Case kFixed3Cases[] = {
     {0.0, "0.000"},
     {-0.0, "-0.000"},
     {1.5, "1.500"},
@@ -47,7 +47,7 @@ const TFixed3Case kFixed3Cases[] = {
 };
 
 TEST(Fixed3Test, FormatsEveryMagnitudeExactly) {
-    for (const TFixed3Case& c : kFixed3Cases) {
+    for (const Fixed3Case& c : kFixed3Cases) {
         EXPECT_EQ(Fixed3(c.Value), c.Expected) << std::hexfloat << c.Value;
     }
 }

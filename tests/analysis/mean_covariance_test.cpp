@@ -15,9 +15,9 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-TVectors MakeVectors(const std::vector<TVector>& data) {
+TVectors MakeVectors(const std::vector<DataVector>& data) {
     TVectors vectors;
-    for (const TVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
+    for (const DataVector& v : data) EXPECT_TRUE(vectors.TryAppend(v));
     return vectors;
 }
 
@@ -28,7 +28,7 @@ TEST(MeanCovarianceTest, RunningSumIsRoundedThroughExtendedPrecision) {
     TVectors zeroMean;
     ASSERT_TRUE(zeroMean.TryAllocate(2));
 
-    const TDimensionMeans means = SubtractMeans(vectors, 2, zeroMean);
+    const DimensionMeans means = SubtractMeans(vectors, 2, zeroMean);
 
     EXPECT_EQ(Bits(means.X), Bits(0.5));
     EXPECT_EQ(Bits(zeroMean[0].X), Bits(0.5));
@@ -37,8 +37,8 @@ TEST(MeanCovarianceTest, RunningSumIsRoundedThroughExtendedPrecision) {
 TEST(MeanCovarianceTest, EmptyDataGivesZeroMeansAndMatrixWithoutDividing) {
     const TVectors vectors;
     TVectors zeroMean;
-    const TDimensionMeans means = SubtractMeans(vectors, 0, zeroMean);
-    const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, 0);
+    const DimensionMeans means = SubtractMeans(vectors, 0, zeroMean);
+    const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, 0);
 
     for (double v : {means.X, means.Y, m.c11, m.c12, m.c21, m.c22}) EXPECT_EQ(Bits(v), 0u);
 }
@@ -49,19 +49,19 @@ TEST(MeanCovarianceTest, C21IsABitCopyOfC12) {
     ASSERT_TRUE(zeroMean.TryAllocate(3));
     SubtractMeans(vectors, 3, zeroMean);
 
-    const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, 3);
+    const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, 3);
 
     EXPECT_EQ(Bits(m.c21), Bits(m.c12));
 }
 
 TEST(MeanCovarianceTest, OverflowingMeansThrowInsteadOfStoringInfinities) {
-    const std::vector<TVector> cases[] = {
+    const std::vector<DataVector> cases[] = {
         {{1e308, 0}, {1e308, 0}},
         {{0, -1e308}, {0, -1e308}},
         // The sum stays finite, but 1.7E308 less the mean -5.7E307 does not.
         {{1.7e308, 0}, {-1.7e308, 0}, {-1.7e308, 0}},
     };
-    for (const std::vector<TVector>& data : cases) {
+    for (const std::vector<DataVector>& data : cases) {
         const auto count = static_cast<std::uint32_t>(data.size());
         const TVectors vectors = MakeVectors(data);
         TVectors zeroMean;

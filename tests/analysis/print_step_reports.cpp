@@ -12,15 +12,17 @@
 #include <cstdlib>
 #include <exception>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/data_reader.h"
 #include "analysis/eigen.h"
 #include "analysis/mean_covariance.h"
-#include "analysis/number_format.h"
 #include "analysis/projection.h"
+#include "analysis/step_reports.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -32,30 +34,26 @@ void Print(const std::vector<std::string>& lines) {
 
 // FNV-1a over the bits of every position of the projection animation: its arithmetic is exact
 // like the reports', so it must agree bit for bit as well.
-std::uint64_t AnimationDigest(TPCVector pc, const TVectors& zeroMean, std::uint32_t count) {
+std::uint64_t AnimationDigest(Eigenvector pc, const TVectors& zeroMean, std::uint32_t count) {
     std::uint64_t hash = 0xCBF29CE484222325;
     const auto mix = [&hash](double d) {
         const auto bits = std::bit_cast<std::uint64_t>(d);
         for (int i = 0; i < 64; i += 8) hash = (hash ^ ((bits >> i) & 0xFF)) * 0x100000001B3;
     };
+    std::vector<double> xs(count), ys(count);
     for (int frame = 1; frame <= kProjectionFrames; ++frame) {
+        ProjectionFrame(pc, std::span<const DataVector>(zeroMean.begin(), count), frame, xs, ys);
         for (std::uint32_t i = 0; i < count; ++i) {
-            const TVector z = zeroMean[i];
-            const TVector position =
-                AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
-            mix(position.X);
-            mix(position.Y);
+            mix(xs[i]);
+            mix(ys[i]);
         }
     }
     return hash;
 }
 
-void PrintSteps(const TVectors& vectors) {
+void PrintSteps(std::string_view name, const TVectors& vectors) {
     const auto count = static_cast<std::uint32_t>(vectors.Size());
-    std::printf("%u data vectors:\n", count);
-    for (std::uint32_t i = 0; i < count && i < 100; ++i) {
-        std::printf("%s; %s\n", RawValue(vectors[i].X).c_str(), RawValue(vectors[i].Y).c_str());
-    }
+    Print(ReadDataSetReport(name, vectors, count, "."));
     if (count == 0) return;
     try {
         TVectors zeroMean;
@@ -63,16 +61,17 @@ void PrintSteps(const TVectors& vectors) {
             std::printf("Not enough memory to store the data.\n");
             return;
         }
-        const TDimensionMeans means = SubtractMeans(vectors, count, zeroMean);
+        const DimensionMeans means = SubtractMeans(vectors, count, zeroMean);
         Print(SubtractMeanReport(means, zeroMean, count));
-        const TCovMatrix m = ComputeCovarianceMatrix(zeroMean, count);
+        const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
         Print(CovarianceReport(m));
-        const TEigenAnalysis analysis = AnalyseEigenvectors(m);
-        Print(analysis.ReportLines);
+        const EigenAnalysis analysis = AnalyseEigenvectors(m);
+        Print(EigenvectorsReport(analysis));
         if (!analysis.Succeeded()) return;
         Print(PrincipalComponentReport(analysis.PCVector, zeroMean, count));
         std::printf("animation %016llx\n", static_cast<unsigned long long>(AnimationDigest(
                                                analysis.PCVector, zeroMean, count)));
+        Print(NewDataSetReport(analysis.PCVector, zeroMean, count));
     } catch (const std::exception& e) {
         std::printf("error: %s\n", e.what());
     }
@@ -166,14 +165,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--generated") {
         const int count = std::atoi(argv[2]);
         for (int i = 0; i < count; ++i) {
-            std::printf("== generated %d\n", i);
+            const std::string name = "generated " + std::to_string(i);
+            std::printf("== %s\n", name.c_str());
             TVectors vectors;
             const ReadResult result = ParseData(GeneratedDataSet(i), vectors);
             if (result.Outcome != ReadOutcome::Ok) {
                 std::printf("read error at vector %u\n", result.FailedVector);
                 continue;
             }
-            PrintSteps(vectors);
+            PrintSteps(name, vectors);
         }
         return 0;
     }
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
                         result.FailedVector);
             continue;
         }
-        PrintSteps(vectors);
+        PrintSteps(argv[i], vectors);
     }
     return 0;
 }

@@ -16,8 +16,8 @@ std::uint64_t Bits(double v) {
 
 TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
     struct {
-        TPCVector PC;
-        TVector Z;
+        Eigenvector PC;
+        DataVector Z;
         double Expected;
     } const cases[] = {
         // (1 + 2^-52)^2 - 1: the extended product drops 2^-104; a fused multiply-add would
@@ -31,16 +31,16 @@ TEST(ProjectionTest, NewValueSumsExtendedProductsWithoutContraction) {
 }
 
 TEST(ProjectionTest, ProjectionOntoTheXAxisKeepsTheNewValue) {
-    const TVector p = ProjectionPoint({1, 0}, -2.5);
+    const DataVector p = ProjectionPoint({1, 0}, -2.5);
     EXPECT_EQ(Bits(p.X), Bits(-2.5));
     EXPECT_EQ(Bits(p.Y), Bits(-0.0));
 }
 
 TEST(ProjectionTest, AnimationPositions) {
     struct {
-        TVector Z, P;
+        DataVector Z, P;
         int Frame;
-        TVector Expected;
+        DataVector Expected;
     } const cases[] = {
         {{0, 0}, {3, 0}, 1, {0.1, 0}},
         {{0.1, 0.2}, {0.3, 0.7}, 30, {0.3, 0.7}},  // the last frame lands on the projection
@@ -50,24 +50,10 @@ TEST(ProjectionTest, AnimationPositions) {
         {{1e20, 0}, {1, 0}, 30, {0, 0}},
     };
     for (const auto& c : cases) {
-        const TVector at = AnimationPosition(c.Z, c.P, c.Frame);
+        const DataVector at = AnimationPosition(c.Z, c.P, c.Frame);
         EXPECT_EQ(Bits(at.X), Bits(c.Expected.X)) << std::hexfloat << at.X;
         EXPECT_EQ(Bits(at.Y), Bits(c.Expected.Y)) << std::hexfloat << at.Y;
     }
-}
-
-TEST(ProjectionTest, ReportListsTheFirstHundredNewValues) {
-    TVectors zeroMean;
-    for (int i = 0; i < 150; ++i) ASSERT_TRUE(zeroMean.TryAppend({static_cast<double>(i), 7}));
-
-    const std::vector<std::string> report = PrincipalComponentReport({1, -0.0}, zeroMean, 150);
-
-    ASSERT_EQ(report.size(), 6u + 100u);
-    EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 7),
-              (std::vector<std::string>{
-                  "Principal component:", "red dashed line, vector = (1.000; -0.000)", "",
-                  "New data set:", "(shown first 100 points)", "", "0.000"}));
-    EXPECT_EQ(report.back(), "99.000");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-TPCVector UnitAt(double degrees) {
+Eigenvector UnitAt(double degrees) {
     const double radians = degrees * 3.141592653589793 / 180;
     return {std::cos(radians), std::sin(radians)};
 }
@@ -21,7 +21,7 @@ TPCVector UnitAt(double degrees) {
 TEST(RotationTest, StartAngleAndFrameCount) {
     struct {
         const char* Name;
-        TPCVector PC;
+        Eigenvector PC;
         double Angle;
         unsigned Frames;
     } const cases[] = {
@@ -71,7 +71,7 @@ TEST(RotationTest, FramePointsToTheLastBit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Angle << " degrees, t = " << c.T);
-        const TVector p = RotatedPoint(RotationFor(c.Angle), c.T);
+        const DataVector p = RotatedPoint(RotationFor(c.Angle), c.T);
         EXPECT_EQ(Bits(p.X), Bits(c.X)) << std::hexfloat << p.X;
         EXPECT_EQ(Bits(p.Y), Bits(c.Y)) << std::hexfloat << p.Y;
     }

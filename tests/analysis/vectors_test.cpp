@@ -16,7 +16,7 @@
 namespace morvik {
 namespace {
 
-TVector Numbered(std::size_t i) {
+DataVector Numbered(std::size_t i) {
     return {static_cast<double>(i), -static_cast<double>(i) - 0.5};
 }
 
@@ -66,7 +66,7 @@ TEST(TVectorsTest, ReserveStaysBelowHalfTheStoredSize) {
 TEST(TVectorsTest, MoveTransfersStorageAndEmptiesSource) {
     TVectors source;
     for (std::size_t i = 0; i < 1000; ++i) ASSERT_TRUE(source.TryAppend(Numbered(i)));
-    const TVector* block = source.begin();
+    const DataVector* block = source.begin();
 
     TVectors moved(std::move(source));
     EXPECT_EQ(moved.begin(), block);
@@ -124,7 +124,7 @@ TEST(TVectorsTest, ClearReleasesStorage) {
 // Appending one array to another moves its pages behind the vectors: every vector arrives in
 // order, whatever page boundary the first array ends at, and the array grows on afterwards.
 TEST(TVectorsTest, AppendAllJoinsArraysInOrder) {
-    constexpr std::size_t kPerPage = 4096 / sizeof(TVector);
+    constexpr std::size_t kPerPage = 4096 / sizeof(DataVector);
     struct Case {
         std::size_t first, second;
     };

@@ -9,6 +9,7 @@
 
 #include "analysis/numeric_error.h"
 #include "chart/model/chart_model.h"
+#include "series_test_support.h"
 
 namespace morvik::chart {
 namespace {
@@ -48,7 +49,7 @@ TEST(FitAxesTest, BothAxesGetTheSameRangeWithAFivePercentMargin) {
         for (auto [x, y] : c.series1) model.Series1.AddXY(x, y);
         for (auto [x, y] : c.series3) model.Series3.AddXY(x, y);
         model.Series2.AddXY(-1000, 1000);  // the line and the arrows never count
-        model.Series4.AddArrow(-1000, -1000, 1000, 1000);
+        AddArrow(model.Series4, -1000, -1000, 1000, 1000);
         model.Series1.SetActive(c.active1);
         model.Series3.SetActive(c.active3);
         FitAxes(model);
@@ -155,10 +156,10 @@ TEST(DrawPrincipalComponentTest, EndPointsLieOnTheAxisLimits) {
         const bool swapped = c.x1 < c.x0;
         const double ex0 = swapped ? c.x1 : c.x0, ey0 = swapped ? c.y1 : c.y0;
         const double ex1 = swapped ? c.x0 : c.x1, ey1 = swapped ? c.y0 : c.y1;
-        EXPECT_EQ(Bits(model.Series2.XValue(0)), Bits(ex0));
-        EXPECT_EQ(Bits(model.Series2.YValue(0)), Bits(ey0));
-        EXPECT_EQ(Bits(model.Series2.XValue(1)), Bits(ex1));
-        EXPECT_EQ(Bits(model.Series2.YValue(1)), Bits(ey1));
+        EXPECT_EQ(Bits(model.Series2.XValues()[0]), Bits(ex0));
+        EXPECT_EQ(Bits(model.Series2.YValues()[0]), Bits(ey0));
+        EXPECT_EQ(Bits(model.Series2.XValues()[1]), Bits(ex1));
+        EXPECT_EQ(Bits(model.Series2.YValues()[1]), Bits(ey1));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "chart/model/chart_model.h"
 #include "chart/model/stable_order.h"
+#include "series_test_support.h"
 
 namespace morvik::chart {
 namespace {
@@ -38,11 +39,13 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-void ExpectSeries(const ChartSeries& series, const std::vector<Point>& expected) {
+// Places the points added out of order, then compares.
+void ExpectSeries(ChartSeries& series, const std::vector<Point>& expected) {
+    series.PlacePendingPoints();
     ASSERT_EQ(series.Count(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(Bits(series.XValue(i)), Bits(expected[i].x)) << "index " << i;
-        ASSERT_EQ(Bits(series.YValue(i)), Bits(expected[i].y)) << "index " << i;
+        ASSERT_EQ(Bits(series.XValues()[i]), Bits(expected[i].x)) << "index " << i;
+        ASSERT_EQ(Bits(series.YValues()[i]), Bits(expected[i].y)) << "index " << i;
     }
 }
 
@@ -214,15 +217,15 @@ TEST(SeriesOrderTest, AddingInBulkEqualsAddingOneByOne) {
         for (const Point& p : c.before) {
             byOne.Series1.AddXY(p.x, p.y);
             inBulk.Series1.AddXY(p.x, p.y);
-            byOne.Series4.AddArrow(p.x, p.y, -p.y, p.x);
-            inBulk.Series4.AddArrow(p.x, p.y, -p.y, p.x);
-            byOne.Series3.AddArrow(p.x, p.y, -p.y, p.x);
-            inBulk.Series3.AddArrow(p.x, p.y, -p.y, p.x);
+            AddArrow(byOne.Series4, p.x, p.y, -p.y, p.x);
+            AddArrow(inBulk.Series4, p.x, p.y, -p.y, p.x);
+            AddArrow(byOne.Series3, p.x, p.y, -p.y, p.x);
+            AddArrow(inBulk.Series3, p.x, p.y, -p.y, p.x);
         }
         for (const Point& p : c.bulk) {
             byOne.Series1.AddXY(p.x, p.y);
-            byOne.Series4.AddArrow(p.x, p.y, -p.y, p.x);
-            byOne.Series3.AddArrow(p.x, p.y, -p.y, p.x);
+            AddArrow(byOne.Series4, p.x, p.y, -p.y, p.x);
+            AddArrow(byOne.Series3, p.x, p.y, -p.y, p.x);
         }
         const PointSource<2> points = [&](std::size_t first, std::size_t n,
                                           const std::array<double*, 2>& out) {
@@ -244,6 +247,8 @@ TEST(SeriesOrderTest, AddingInBulkEqualsAddingOneByOne) {
         inBulk.Series1.AddXYs(c.bulk.size(), points);
         inBulk.Series4.AddArrows(c.bulk.size(), arrows);
         inBulk.Series3.AddArrows(c.bulk.size(), arrows);  // a point series: ends are dropped
+        byOne.PlacePendingPoints();
+        inBulk.PlacePendingPoints();
         for (ChartSeries ChartModel::*series :
              {&ChartModel::Series1, &ChartModel::Series3, &ChartModel::Series4}) {
             const ChartSeries& expected = byOne.*series;
@@ -251,10 +256,12 @@ TEST(SeriesOrderTest, AddingInBulkEqualsAddingOneByOne) {
             SCOPED_TRACE(actual.Title());
             ASSERT_EQ(actual.Count(), expected.Count());
             for (std::size_t i = 0; i < expected.Count(); ++i) {
-                ASSERT_EQ(Bits(actual.XValue(i)), Bits(expected.XValue(i))) << "index " << i;
-                ASSERT_EQ(Bits(actual.YValue(i)), Bits(expected.YValue(i))) << "index " << i;
-                ASSERT_EQ(Bits(actual.EndXValue(i)), Bits(expected.EndXValue(i))) << "index " << i;
-                ASSERT_EQ(Bits(actual.EndYValue(i)), Bits(expected.EndYValue(i))) << "index " << i;
+                ASSERT_EQ(Bits(actual.XValues()[i]), Bits(expected.XValues()[i])) << "index " << i;
+                ASSERT_EQ(Bits(actual.YValues()[i]), Bits(expected.YValues()[i])) << "index " << i;
+                ASSERT_EQ(Bits(actual.EndXValues()[i]), Bits(expected.EndXValues()[i]))
+                    << "index " << i;
+                ASSERT_EQ(Bits(actual.EndYValues()[i]), Bits(expected.EndYValues()[i]))
+                    << "index " << i;
             }
         }
     }
@@ -265,8 +272,9 @@ TEST(SeriesOrderTest, SettingValuesDoesNotReorderAndLaterAddsFollowTheLiteralRul
     ChartSeries& s = model.Series1;
     std::vector<Point> expected = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};
     for (const Point& p : expected) s.AddXY(p.x, p.y);
-    s.SetXValue(0, 10);
-    s.SetYValue(0, -5);
+    s.WritableXValues()[0] = 10;
+    s.WritableYValues()[0] = -5;
+    s.ValuesChanged();
     expected[0] = {10, -5};
     ExpectSeries(s, expected);
     // The series is no longer ascending: 2.5 goes after 2, the last X not above it.
@@ -285,7 +293,7 @@ TEST(SeriesOrderTest, ValuesWrittenThroughSpansAreRespectedByLaterAdds) {
         s.AddXY(i, i);
         expected.push_back({double(i), double(i)});
     }
-    std::span<double> xs = s.XValues();
+    std::span<double> xs = s.WritableXValues();
     xs[1] = 9;
     expected[1].x = 9;
     s.ValuesChanged();
@@ -310,34 +318,40 @@ TEST(SeriesOrderTest, NaNXFollowsTheLiteralRule) {
 TEST(SeriesOrderTest, ArrowsMoveWithTheirEndPoints) {
     ChartModel model;
     ChartSeries& arrows = model.Series4;
-    arrows.AddArrow(5, 50, 500, 5000);
-    arrows.AddArrow(1, 10, 100, 1000);
-    arrows.AddArrow(5, 60, 600, 6000);
+    AddArrow(arrows, 5, 50, 500, 5000);
+    AddArrow(arrows, 1, 10, 100, 1000);
+    AddArrow(arrows, 5, 60, 600, 6000);
+    arrows.PlacePendingPoints();
     ASSERT_EQ(arrows.Count(), 3u);
     const double expected[3][4] = {{1, 10, 100, 1000}, {5, 50, 500, 5000}, {5, 60, 600, 6000}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(arrows.XValue(i), expected[i][0]);
-        EXPECT_EQ(arrows.YValue(i), expected[i][1]);
-        EXPECT_EQ(arrows.EndXValue(i), expected[i][2]);
-        EXPECT_EQ(arrows.EndYValue(i), expected[i][3]);
+        EXPECT_EQ(arrows.XValues()[i], expected[i][0]);
+        EXPECT_EQ(arrows.YValues()[i], expected[i][1]);
+        EXPECT_EQ(arrows.EndXValues()[i], expected[i][2]);
+        EXPECT_EQ(arrows.EndYValues()[i], expected[i][3]);
     }
-    EXPECT_EQ(arrows.MinXValue(), 1);
-    EXPECT_EQ(arrows.MaxXValue(), 600);
-    EXPECT_EQ(arrows.MaxYValue(), 6000);
+    const ValueBounds bounds = arrows.Bounds();
+    EXPECT_EQ(bounds.minX, 1);
+    EXPECT_EQ(bounds.maxX, 600);
+    EXPECT_EQ(bounds.maxY, 6000);
 }
 
-TEST(SeriesOrderTest, IndexOutOfRangeThrows) {
+// Reads never place: until PlacePendingPoints the points added out of order wait at the end.
+TEST(SeriesOrderTest, ReadsDoNotPlaceAndPlacingIsExplicit) {
     ChartModel model;
-    model.Series1.AddXY(1, 1);
-    EXPECT_THROW(model.Series1.XValue(1), std::out_of_range);
-    EXPECT_THROW(model.Series1.SetYValue(1, 0), std::out_of_range);
+    ChartSeries& s = model.Series1;
+    for (const Point& p : {Point{1, 0}, Point{3, 1}, Point{2, 2}, Point{0, 3}}) s.AddXY(p.x, p.y);
+    const auto xs = [&s] { return std::vector<double>(s.XValues().begin(), s.XValues().end()); };
+    EXPECT_EQ(xs(), (std::vector<double>{1, 3, 2, 0}));
+    EXPECT_EQ(xs(), (std::vector<double>{1, 3, 2, 0}));  // reading twice changed nothing
+    ExpectSeries(s, {{0, 3}, {1, 0}, {2, 2}, {3, 1}});   // places them
 }
 
 TEST(SeriesBoundsTest, EmptyAndNaNValuesGiveZeroOrAreSkipped) {
     ChartModel model;
     EXPECT_TRUE(model.Series1.Bounds().empty);
-    EXPECT_EQ(model.Series1.MinXValue(), 0);
-    EXPECT_EQ(model.Series1.MaxYValue(), 0);
+    EXPECT_EQ(model.Series1.Bounds().minX, 0);
+    EXPECT_EQ(model.Series1.Bounds().maxY, 0);
     model.Series1.AddXY(std::nan(""), 3);
     model.Series1.AddXY(2, std::nan(""));
     model.Series1.AddXY(-1, 4);
@@ -355,7 +369,8 @@ TEST(ChartModelChangeTest, CallbackRunsOnceUntilTheChartIsDrawn) {
     for (int i = 0; i < 1000; ++i) model.Series1.AddXY(-i, i);
     EXPECT_EQ(calls, 1);
     model.MarkDrawn();
-    model.Series1.SetXValue(0, 3);
+    model.Series1.WritableXValues()[0] = 3;
+    model.Series1.ValuesChanged();
     model.LeftAxis.SetMinMax(0, 1);
     EXPECT_EQ(calls, 2);
     model.MarkDrawn();

@@ -11,6 +11,7 @@
 #include "chart/view/line_rasteriser.h"
 #include "chart/view/marker_blitter.h"
 #include "chart/view/pixel_canvas.h"
+#include "series_test_support.h"
 
 using namespace morvik::chart;
 
@@ -77,6 +78,7 @@ class ChartDrawingTest : public QObject {
     void markersAtRatioTwoAreTheMarkersDoubled_data();
     void markersAtRatioTwoAreTheMarkersDoubled();
     void chartAtRatioTwoHasDoubleResolution();
+    void layoutIsComputedWithoutDrawing();
 };
 
 void ChartDrawingTest::markersEqualQPainterRectangles_data() {
@@ -261,8 +263,8 @@ void ChartDrawingTest::chartAtRatioTwoHasDoubleResolution() {
     model.Series3.SetActive(true);
     model.Series3.AddXY(5, 5);
     model.Series4.SetActive(true);
-    model.Series4.AddArrow(-5, 5, 5, 6);
-    model.Series4.AddArrow(-1e300, 0, 1e300, 1);
+    AddArrow(model.Series4, -5, 5, 5, 6);
+    AddArrow(model.Series4, -1e300, 0, 1e300, 1);
     const QRgb fill = qRgb(model.Series1.PointerFill().r, model.Series1.PointerFill().g,
                            model.Series1.PointerFill().b);
     const QFont font;
@@ -293,6 +295,49 @@ void ChartDrawingTest::chartAtRatioTwoHasDoubleResolution() {
     QCOMPARE(singleWidth, 2 * model.Series1.PointerSize() - 1);
     QVERIFY(std::abs(doubledWidth - 2 * singleWidth) <= 1);
     QVERIFY(std::abs(doubledLeft - 2 * singleLeft) <= 1);
+}
+
+// The layout alone: automatic ranges that hold the markers whole, ticks inside the plot, X
+// labels apart and inside the chart, fixed axes kept, and no plot in a chart too small for one.
+void ChartDrawingTest::layoutIsComputedWithoutDrawing() {
+    ChartModel model;
+    for (int i = 0; i <= 40; ++i) model.Series1.AddXY(i * 250.0, -i * 0.125);
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QLocale locale = QLocale::c();
+
+    const ChartLayout layout = LayoutChart(model, QSize(400, 300), fm, locale);
+    QVERIFY(layout.valid);
+    QVERIFY(layout.automaticX && layout.automaticY);
+    const int pad = model.Series1.PointerSize() + 1;  // the extreme markers lie this far inside
+    QCOMPARE(RoundPixel(layout.x.ToPixel(0)), layout.plot.left() + pad);
+    QCOMPARE(RoundPixel(layout.x.ToPixel(10000)), layout.plot.right() - pad);
+    QCOMPARE(RoundPixel(layout.y.ToPixel(-5)), layout.plot.bottom() - pad);
+    QCOMPARE(layout.x.Minimum(), layout.automaticX->minimum);
+    QCOMPARE(layout.y.Maximum(), layout.automaticY->maximum);
+    QVERIFY(layout.xLabels.size() >= 2 && layout.yLabels.size() >= 2);
+    QCOMPARE(layout.xLabelBoxes.size(), layout.xLabels.size());
+    for (std::size_t i = 0; i < layout.xLabels.size(); ++i) {
+        QVERIFY(layout.xTickPixels[i] >= layout.plot.left());
+        QVERIFY(layout.xTickPixels[i] <= layout.plot.right());
+        QVERIFY(QRect(QPoint(0, 0), layout.size).contains(layout.xLabelBoxes[i]));
+        if (i > 0) QVERIFY(layout.xLabelBoxes[i - 1].right() < layout.xLabelBoxes[i].left());
+    }
+    for (int y : layout.yTickPixels) QVERIFY(y >= layout.plot.top() && y <= layout.plot.bottom());
+
+    // Rendering stores the ranges of this layout into the automatic axes.
+    QImage image(400, 300, QImage::Format_RGB32);
+    ChartRenderer().Render(model, image, font, locale);
+    QCOMPARE(model.BottomAxis.Minimum(), layout.automaticX->minimum);
+    QCOMPARE(model.LeftAxis.Maximum(), layout.automaticY->maximum);
+
+    model.BottomAxis.SetMinMax(-1, 1);
+    const ChartLayout fixedX = LayoutChart(model, QSize(400, 300), fm, locale);
+    QVERIFY(!fixedX.automaticX && fixedX.automaticY);
+    QCOMPARE(fixedX.x.Minimum(), -1.0);
+    QCOMPARE(fixedX.x.Maximum(), 1.0);
+
+    QVERIFY(!LayoutChart(model, QSize(400, 20), fm, locale).valid);
 }
 
 QTEST_MAIN(ChartDrawingTest)

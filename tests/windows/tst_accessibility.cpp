@@ -3,6 +3,7 @@
 // all reached from the window through the accessibility tree.
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QLocale>
 #include <QTest>
 
 #include "chart/view/chart_widget.h"
@@ -25,6 +26,12 @@ QStringList VisibleTexts(QAccessibleInterface* root) {
         texts.append(VisibleTexts(child));
     }
     return texts;
+}
+
+// `text` with the locale's decimal separator: the description writes numbers as the axis
+// labels do.
+QString InLocale(QString text) {
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // The interface under `root` whose name is `name`, or none.
@@ -55,9 +62,9 @@ class AccessibilityTest : public QObject {
 
         f.form().OpenFile(files.write("four.txt", "1 1\n2 2\n3 5\n4 4\n"));
         // Both axes: 1 to 5 with 5 % more on each side.
-        QTRY_COMPARE(description(),
-                     QStringLiteral("Scatter chart: 4 data points, X axis from 0.8 to 5.2, "
-                                    "Y axis from 0.8 to 5.2"));
+        QTRY_COMPARE(description(), InLocale(QStringLiteral(
+                                        "Scatter chart: 4 data points, X axis from 0.8 to 5.2, "
+                                        "Y axis from 0.8 to 5.2")));
         QStringList texts = VisibleTexts(window);
         for (const char* expected :
              {"Step", "1", "/6", "Read data set", "four.txt", "- Open file with data vectors",
@@ -66,9 +73,9 @@ class AccessibilityTest : public QObject {
         QVERIFY(texts.contains(f.form().ReportLines().join('\n')));
 
         f.button("btnNext")->click();
-        QTRY_COMPARE(description(),
-                     QStringLiteral("Scatter chart: 4 data points, X axis from -2.2 to 2.2, "
-                                    "Y axis from -2.2 to 2.2"));
+        QTRY_COMPARE(description(), InLocale(QStringLiteral(
+                                        "Scatter chart: 4 data points, X axis from -2.2 to 2.2, "
+                                        "Y axis from -2.2 to 2.2")));
         texts = VisibleTexts(window);
         QVERIFY(texts.contains("Subtract the mean"));
         QVERIFY(texts.contains("- Calculate mean for each dimension"));
@@ -90,16 +97,18 @@ class AccessibilityTest : public QObject {
         QVERIFY(VisibleTexts(window).contains("Eigenvector formulas"));
         // Step 5 ends with the data points moved onto the principal component.
         f.button("btnNext")->click();
-        QTRY_COMPARE(description(),
-                     QStringLiteral("Scatter chart: 4 projected points, principal component line "
+        QTRY_COMPARE(
+            description(),
+            InLocale(QStringLiteral("Scatter chart: 4 projected points, principal component line "
                                     "from (-1.521; -2.281) to (1.469; 2.204), X axis from -2.281 "
-                                    "to 2.204, Y axis from -2.281 to 2.204"));
+                                    "to 2.204, Y axis from -2.281 to 2.204")));
         // Step 6 turns them onto the X axis.
         f.button("btnNext")->click();
-        QTRY_COMPARE(description(),
-                     QStringLiteral("Scatter chart: 4 projected points, principal component line "
+        QTRY_COMPARE(
+            description(),
+            InLocale(QStringLiteral("Scatter chart: 4 projected points, principal component line "
                                     "from (-5.173; 0) to (5.122; 0), X axis from -5.288 to "
-                                    "5.237, Y axis only at 0"));
+                                    "5.237, Y axis only at 0")));
     }
 };
 

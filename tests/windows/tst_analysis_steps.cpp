@@ -25,7 +25,7 @@ class AnalysisStepsTest : public QObject {
         QCOMPARE(reports[2].mid(2), QStringList({"2.667    -1.333", "-1.333    2.667"}));
         QCOMPARE(reports[3][2], QStringLiteral("Eigenvalue 1 = 4.000"));
         QVERIFY(f.button("btnNext")->isEnabled());
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         f.button("btnBack")->click();
         QCOMPARE(f.form().ReportLines(), reports[2]);
@@ -39,7 +39,7 @@ class AnalysisStepsTest : public QObject {
         f.button("btnBack")->click();
         QCOMPARE(f.form().ReportLines(), reports[1]);
         // Step 2 re-plots the zero-mean points; step 3 leaves them as they are.
-        QCOMPARE(f.form().Chart()->Model().Series1.XValue(0), -2.0);
+        QCOMPARE(f.form().Chart()->Model().Series1.XValues()[0], -2.0);
     }
 
     void failedEigenvectorKeepsNextDisabledUntilBack() {

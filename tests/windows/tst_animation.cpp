@@ -5,10 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <span>
 #include <utility>
+#include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
@@ -49,7 +53,7 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         // Series1 holds the points by index; frame 1 is 1/30 of the way, frame 30 on the
         // projection.
@@ -58,7 +62,8 @@ class AnimationTest : public QObject {
             if (ms != 33) return;
             std::vector<std::pair<quint64, quint64>> frame;
             for (std::size_t i = 0; i < model.Series1.Count(); ++i) {
-                frame.emplace_back(Bits(model.Series1.XValue(i)), Bits(model.Series1.YValue(i)));
+                frame.emplace_back(Bits(model.Series1.XValues()[i]),
+                                   Bits(model.Series1.YValues()[i]));
             }
             frames.push_back(frame);
         };
@@ -77,9 +82,9 @@ class AnimationTest : public QObject {
 
         QCOMPARE(frames.size(), std::size_t{30});
         for (std::size_t i = 0; i < data.Count; ++i) {
-            const morvik::TVector z = data.ZeroMeanVectors[i];
-            const morvik::TVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
-            const morvik::TVector first = morvik::AnimationPosition(z, p, 1);
+            const morvik::DataVector z = data.ZeroMeanVectors[i];
+            const morvik::DataVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
+            const morvik::DataVector first = morvik::AnimationPosition(z, p, 1);
             QCOMPARE(frames[0][i], std::make_pair(Bits(first.X), Bits(first.Y)));
             QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].first) - p.X) < 1e-15);
             QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].second) - p.Y) < 1e-15);
@@ -89,23 +94,24 @@ class AnimationTest : public QObject {
         QVERIFY(!model.Series4.Active());
         QVERIFY(model.Series2.Active() && model.Series3.Active());
         QCOMPARE(model.Series1.Count(), std::size_t{3});
-        QCOMPARE(model.Series1.XValue(0), -2.0);  // sorted by X again: -2, 0, 2
+        QCOMPARE(model.Series1.XValues()[0], -2.0);  // sorted by X again: -2, 0, 2
         QCOMPARE(model.Series4.Count(), std::size_t{3});
         QCOMPARE(model.Series2.Count(), std::size_t{2});
     }
 
-    void principalComponentListsTheFirstHundredValues() {
+    void principalComponentListsTheFirstValuesUpToTheCap() {
         ShownForm f;
         DataFiles files;
         AnimationRecorder recorder(f.form());
-        f.form().OpenFile(files.write("many.txt", NumberedVectors(150)));
+        constexpr int kCount = morvik::kListedVectors + 50;
+        f.form().OpenFile(files.write("many.txt", NumberedVectors(kCount)));
         WalkTo(f, 5);
         const QStringList report = f.form().ReportLines();
-        QCOMPARE(report.size(), 6 + 100);
+        QCOMPARE(report.size(), 6 + static_cast<int>(morvik::kListedVectors));
         QCOMPARE(report[4], QStringLiteral("(shown first 100 points)"));
         auto& model = f.form().Chart()->Model();
-        QCOMPARE(model.Series3.Count(), std::size_t{150});
-        QCOMPARE(model.Series4.Count(), std::size_t{150});
+        QCOMPARE(model.Series3.Count(), std::size_t{kCount});
+        QCOMPARE(model.Series4.Count(), std::size_t{kCount});
     }
 
     void newDataSetStep_data() {
@@ -132,7 +138,7 @@ class AnimationTest : public QObject {
         const QStringList step5Report = f.form().ReportLines();
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
         const double fixedMinimum = model.BottomAxis.Minimum();
         const double fixedMaximum = model.BottomAxis.Maximum();
 
@@ -148,8 +154,8 @@ class AnimationTest : public QObject {
         QList<double> angles;
         recorder.onPause = [&](int ms) {
             QCOMPARE(ms, 30);
-            angles << std::atan2(model.Series3.YValue(far) / tFar,
-                                 model.Series3.XValue(far) / tFar) *
+            angles << std::atan2(model.Series3.YValues()[far] / tFar,
+                                 model.Series3.XValues()[far] / tFar) *
                           180 / M_PI;
         };
         recorder.clear();
@@ -165,20 +171,20 @@ class AnimationTest : public QObject {
         // Final placement on the X axis at the new values; the X axis line across the range
         // the chart last computed (the fixed range of step 5 when no frame was drawn).
         for (std::size_t j = 0; j < data.Count; ++j) {
-            QCOMPARE(Bits(model.Series3.XValue(j)),
+            QCOMPARE(Bits(model.Series3.XValues()[j]),
                      Bits(morvik::NewValue(pc, data.ZeroMeanVectors[j])));
-            QCOMPARE(Bits(model.Series3.YValue(j)), Bits(0.0));
+            QCOMPARE(Bits(model.Series3.YValues()[j]), Bits(0.0));
         }
         QVERIFY(model.BottomAxis.Automatic() && model.LeftAxis.Automatic());
         QCOMPARE(model.Series2.Count(), std::size_t{2});
-        QCOMPARE(model.Series2.YValue(0), 0.0);
-        QCOMPARE(model.Series2.YValue(1), 0.0);
+        QCOMPARE(model.Series2.YValues()[0], 0.0);
+        QCOMPARE(model.Series2.YValues()[1], 0.0);
         if (frames == 0) {
-            QCOMPARE(model.Series2.XValue(0), fixedMinimum);
-            QCOMPARE(model.Series2.XValue(1), fixedMaximum);
+            QCOMPARE(model.Series2.XValues()[0], fixedMinimum);
+            QCOMPARE(model.Series2.XValues()[1], fixedMaximum);
         } else {
-            QCOMPARE(model.Series2.XValue(0), model.BottomAxis.Minimum());
-            QCOMPARE(model.Series2.XValue(1), model.BottomAxis.Maximum());
+            QCOMPARE(model.Series2.XValues()[0], model.BottomAxis.Minimum());
+            QCOMPARE(model.Series2.XValues()[1], model.BottomAxis.Maximum());
         }
         QStringList expectedReport = step5Report;
         expectedReport[1] = QStringLiteral("red dashed line is the X-axis.");
@@ -186,8 +192,9 @@ class AnimationTest : public QObject {
         QVERIFY(!f.button("btnNext")->isEnabled());
     }
 
-    // A data set large enough for the frames to be computed on two threads: every point of
-    // every frame of both animations is still exactly what the formulas give for it.
+    // A data set large enough for the frames to be computed on two threads: every frame of both
+    // animations shows exactly the frame functions' points (which their unit test checks
+    // against the formulas point by point).
     void framesOfALargeDataSet() {
         ShownForm f;
         DataFiles files;
@@ -204,21 +211,27 @@ class AnimationTest : public QObject {
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
+        const std::span<const morvik::DataVector> zeroMean(data.ZeroMeanVectors.begin(),
+                                                           data.Count);
+        std::vector<double> expectedX(data.Count), expectedY(data.Count);
+        // Points of the shown frame that differ from the expected one in any bit.
+        const auto mismatchesIn = [&](const morvik::chart::ChartSeries& series) {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < data.Count; ++i) {
+                n += Bits(series.XValues()[i]) != Bits(expectedX[i]) ||
+                     Bits(series.YValues()[i]) != Bits(expectedY[i]);
+            }
+            return n;
+        };
         int frame = 0;
         std::size_t mismatches = 0;
         recorder.onPause = [&](int ms) {
             if (ms != 33) return;
             ++frame;
-            const auto xs = std::as_const(model.Series1).XValues();
-            const auto ys = std::as_const(model.Series1).YValues();
-            for (std::size_t i = 0; i < data.Count; ++i) {
-                const morvik::TVector z = data.ZeroMeanVectors[i];
-                const morvik::TVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
-                const morvik::TVector at = morvik::AnimationPosition(z, p, frame);
-                mismatches += Bits(xs[i]) != Bits(at.X) || Bits(ys[i]) != Bits(at.Y);
-            }
+            morvik::ProjectionFrame(pc, zeroMean, frame, expectedX, expectedY);
+            mismatches += mismatchesIn(model.Series1);
         };
         f.button("btnNext")->click();
         QCOMPARE(frame, 30);
@@ -230,14 +243,8 @@ class AnimationTest : public QObject {
             QCOMPARE(ms, 30);
             ++turns;
             angle = morvik::NextAngle(angle);
-            const morvik::TRotation rotation = morvik::RotationFor(angle);
-            const auto xs = std::as_const(model.Series3).XValues();
-            const auto ys = std::as_const(model.Series3).YValues();
-            for (std::size_t j = 0; j < data.Count; ++j) {
-                const morvik::TVector at =
-                    morvik::RotatedPoint(rotation, morvik::NewValue(pc, data.ZeroMeanVectors[j]));
-                mismatches += Bits(xs[j]) != Bits(at.X) || Bits(ys[j]) != Bits(at.Y);
-            }
+            morvik::RotationFrame(pc, zeroMean, morvik::RotationFor(angle), expectedX, expectedY);
+            mismatches += mismatchesIn(model.Series3);
         };
         f.button("btnNext")->click();
         QCOMPARE(turns, static_cast<int>(morvik::FrameCount(morvik::StartAngle(pc))));
@@ -279,7 +286,7 @@ class AnimationTest : public QObject {
                                     0.438046137,  1.22382056};
         const morvik::TData& data = f.form().DataSet();
         QCOMPARE(data.Count, 10u);
-        const morvik::TPCVector pc = f.form().PrincipalComponent();
+        const morvik::Eigenvector pc = f.form().PrincipalComponent();
         const double sign =
             morvik::NewValue(pc, data.ZeroMeanVectors[0]) * published[0] > 0 ? 1.0 : -1.0;
         for (int i = 0; i < 10; ++i) {

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
@@ -39,7 +40,7 @@ constexpr double kTrueMin = std::numeric_limits<double>::denorm_min();
 constexpr double kMinNormal = std::numeric_limits<double>::min();
 constexpr double kSquareRootOfMax = 1.3407807929942596e154;
 
-using Vectors = std::vector<morvik::TVector>;
+using Vectors = std::vector<morvik::DataVector>;
 
 class ValueSource {
   public:
@@ -122,13 +123,13 @@ Vectors Generate(Family family, std::uint64_t seed) {
                 v.push_back({s.Subnormal(), seed % 2 ? s.Ordinary() : s.Subnormal()});
             break;
         case Family::AllEqual:
-            v.assign(n, morvik::TVector{s.Mixed(), s.Mixed()});
+            v.assign(n, morvik::DataVector{s.Mixed(), s.Mixed()});
             break;
         case Family::Collinear: {
             const double scales[] = {1e-300, 1e-3, 1, 1e6, 1e150, 1e300};
             const double scale = scales[s.Pick(std::size(scales))];
             const double angle = s.Uniform(-std::numbers::pi, std::numbers::pi);
-            const morvik::TVector origin{s.Uniform(-1, 1) * scale, s.Uniform(-1, 1) * scale};
+            const morvik::DataVector origin{s.Uniform(-1, 1) * scale, s.Uniform(-1, 1) * scale};
             for (int i = 0; i < n; ++i) {
                 const double t = s.Uniform(-1, 1) * scale;
                 v.push_back({origin.X + t * std::cos(angle), origin.Y + t * std::sin(angle)});
@@ -136,10 +137,10 @@ Vectors Generate(Family family, std::uint64_t seed) {
             break;
         }
         case Family::ManyIdentical: {
-            v.assign(5000, morvik::TVector{s.Mixed(), s.Mixed()});
+            v.assign(5000, morvik::DataVector{s.Mixed(), s.Mixed()});
             // Some sets have a few other points among the copies.
             for (std::uint64_t i = 0; i < seed % 3; ++i)
-                v.insert(v.begin() + s.Pick(5000), morvik::TVector{s.Mixed(), s.Mixed()});
+                v.insert(v.begin() + s.Pick(5000), morvik::DataVector{s.Mixed(), s.Mixed()});
             break;
         }
         case Family::Mixed:
@@ -156,7 +157,7 @@ QByteArray Text(double v) {
 
 QByteArray DataFileBytes(const Vectors& vectors) {
     QByteArray bytes;
-    for (const morvik::TVector& v : vectors) bytes += Text(v.X) + ' ' + Text(v.Y) + '\n';
+    for (const morvik::DataVector& v : vectors) bytes += Text(v.X) + ' ' + Text(v.Y) + '\n';
     return bytes;
 }
 
@@ -237,9 +238,9 @@ QString OddLine(const QStringList& lines, int step) {
 const QString kAnyShape = QStringLiteral("*");
 
 // The lines of a successful step, position by position: the fixed header, then one listed
-// value per vector up to 100.
+// value per vector up to the listing cap.
 QString UnexpectedLayout(const QStringList& lines, int step, int count) {
-    const int listed = std::min(count, 100);
+    const int listed = std::min(count, static_cast<int>(morvik::kListedVectors));
     QStringList expected;
     switch (step) {
         case 1:

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <bit>
 
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
@@ -24,8 +25,8 @@ class ReadDataSetTest : public QObject {
         QVERIFY(f.form().LastStepSucceeded());
         auto& model = f.form().Chart()->Model();
         QCOMPARE(model.Series1.Count(), std::size_t{2});
-        QCOMPARE(model.Series1.XValue(1), 3.0);
-        QCOMPARE(model.Series1.YValue(1), 4.0);
+        QCOMPARE(model.Series1.XValues()[1], 3.0);
+        QCOMPARE(model.Series1.YValues()[1], 4.0);
         QCOMPARE(model.Series1.PointerSize(), 4);
         // Fitted: lo 1, hi 4, a margin of 5 % of the width on both sides, same on both axes.
         const double margin = 3.0 * 0.05;
@@ -56,9 +57,12 @@ class ReadDataSetTest : public QObject {
     void pointSizeAndListingCap_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("99 vectors") << 99 << 4;
-        QTest::newRow("100 vectors") << 100 << 2;
-        QTest::newRow("150 vectors") << 150 << 2;
+        using namespace morvik::chart;
+        constexpr int kFrom = static_cast<int>(kSmallMarkersFromPoints);
+        QTest::newRow("just below small markers") << kFrom - 1 << kLargeMarkerSize;
+        QTest::newRow("small markers from here") << kFrom << kSmallMarkerSize;
+        QTest::newRow("beyond the listing cap")
+            << static_cast<int>(morvik::kListedVectors) + 50 << kSmallMarkerSize;
     }
 
     void pointSizeAndListingCap() {
@@ -68,12 +72,11 @@ class ReadDataSetTest : public QObject {
         DataFiles files;
         f.form().OpenFile(files.write("many.txt", NumberedVectors(count)));
         const QStringList report = f.form().ReportLines();
-        QCOMPARE(report.size(), 5 + std::min(count, 100));
+        const int listed = std::min(count, static_cast<int>(morvik::kListedVectors));
+        QCOMPARE(report.size(), 5 + listed);
         QCOMPARE(report[2], QStringLiteral("%1 data vectors:").arg(count));
         QCOMPARE(report[3], QStringLiteral("(shown first 100 points)"));
-        QCOMPARE(
-            report.last(),
-            QStringLiteral("%1; %2").arg(std::min(count, 100)).arg(2 * std::min(count, 100) + 1));
+        QCOMPARE(report.last(), QStringLiteral("%1; %2").arg(listed).arg(2 * listed + 1));
         auto& model = f.form().Chart()->Model();
         QCOMPARE(model.Series1.Count(), std::size_t(count));
         QCOMPARE(model.Series1.PointerSize(), pointSize);

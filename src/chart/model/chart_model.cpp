@@ -53,6 +53,11 @@ void ChartModel::SetChangedCallback(std::function<void()> callback) {
     changed_ = std::move(callback);
 }
 
+void ChartModel::PlacePendingPoints() {
+    for (ChartSeries* series : {&Series1, &Series2, &Series3, &Series4})
+        series->PlacePendingPoints();
+}
+
 void ChartModel::MarkDrawn() {
     dirty_ = false;
 }

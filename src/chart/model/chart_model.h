@@ -32,7 +32,12 @@ class ChartModel;
 // A series of points (X, Y) or arrows (X, Y to EndX, EndY).
 // Order rule: a point that is added goes where it keeps the X values ascending: appended
 // when its X is not less than the last X, otherwise inserted directly after the last point
-// whose X is less than or equal to its own. Setting a value at an index never reorders.
+// whose X is less than or equal to its own. Writing a value at an index never reorders.
+//
+// Placing is explicit: a point added out of X order waits at the end until PlacePendingPoints()
+// moves all waiting points to their places in one stable sort (far cheaper than moving the
+// tail for every point). The reads below never sort and never change the series, so several
+// threads may read at once; until PlacePendingPoints() they see waiting points at the end.
 class ChartSeries {
   public:
     ChartSeries(ChartModel& owner, SeriesKind kind, std::string title);
@@ -44,39 +49,32 @@ class ChartSeries {
     void SetActive(bool active);
 
     void Clear();
-    void Reserve(std::size_t n);
     void AddXY(double x, double y);  // inline below: the common appends cost no call
-    void AddArrow(double x0, double y0, double x1, double y1);
-    // Adds count points (arrows) with the result of count calls of AddXY (AddArrow) in source
-    // order. Into an empty series of the matching kind they go in one sorting pass straight
-    // from the source, without a second copy of them all.
+    // Adds count points (arrows) with the result of count calls of AddXY in source order (for
+    // arrows: the start point decides the place). Into an empty series of the matching kind they
+    // go in one sorting pass straight from the source, placed at once, without a second copy of
+    // them all.
     void AddXYs(std::size_t count, const PointSource<2>& source);
     void AddArrows(std::size_t count, const PointSource<4>& source);
+    // Moves the points added out of X order to their places (see the order rule). May throw
+    // std::bad_alloc, leaving the points unplaced.
+    void PlacePendingPoints();
 
-    std::size_t Count() const;
-    double XValue(std::size_t i) const;
-    double YValue(std::size_t i) const;
-    double EndXValue(std::size_t i) const;
-    double EndYValue(std::size_t i) const;
-    void SetXValue(std::size_t i, double v);
-    void SetYValue(std::size_t i, double v);
-    // Direct access in index order, for animation frames and drawing.
-    std::span<double> XValues();
-    std::span<double> YValues();
-    std::span<const double> XValues() const;
-    std::span<const double> YValues() const;
+    // Reads, in index order. For a point series the end values are the points themselves.
+    std::size_t Count() const { return x_.size(); }
+    std::span<const double> XValues() const { return x_; }
+    std::span<const double> YValues() const { return y_; }
     std::span<const double> EndXValues() const;
     std::span<const double> EndYValues() const;
-    // After writing through the spans above: mark the chart for redrawing.
-    void ValuesChanged();
-
-    // Bounds over all points (start and end points for arrows); 0 when empty.
-    double MinXValue() const;
-    double MaxXValue() const;
-    double MinYValue() const;
-    double MaxYValue() const;
-    // All four bounds in one pass (start and end points for arrows).
+    // All four bounds in one pass (start and end points for arrows); NaN values are skipped.
     ValueBounds Bounds() const;
+
+    // Writing positions by index, as the animation frames do: places pending points first, and
+    // from then on the series no longer takes its X values for ascending. Call ValuesChanged()
+    // after writing.
+    std::span<double> WritableXValues();
+    std::span<double> WritableYValues();
+    void ValuesChanged();
 
     // Look.
     int PointerSize() const { return pointerSize_; }  // HorizSize = VertSize; square of 2s+1
@@ -91,9 +89,12 @@ class ChartSeries {
     void SetPenStyle(LineStyle s) { penStyle_ = s; }
 
   private:
-    // Whether the X values are known to ascend; values written at an index may break it.
-    enum class Order { Ascending, NotAscending, Unknown };
-    void Normalize() const;  // applies pending ordered insertions
+    // What is known about the order of the X values.
+    enum class Order {
+        Ascending,    // they ascend
+        SortPending,  // they ascend up to points appended out of order, which wait for the sort
+        Unknown,      // values written by index or a NaN X may have broken the order
+    };
     bool IsAscending() const;
     void Append(double x, double y, double endX, double endY);
     void InsertInOrder(double x, double y, double endX, double endY);
@@ -109,10 +110,8 @@ class ChartSeries {
     int pointerSize_ = 4;
     Rgb color_, fill_, outline_;
     LineStyle penStyle_ = LineStyle::Solid;
-    // Implementation state (helper may change).
-    mutable std::vector<double> x_, y_, endX_, endY_;
-    mutable bool pendingSort_ = false;  // appended out of order; a stable sort by X places them
-    mutable Order order_ = Order::Ascending;
+    std::vector<double> x_, y_, endX_, endY_;  // end columns only for arrows
+    Order order_ = Order::Ascending;
 };
 
 class ChartAxis {
@@ -141,12 +140,15 @@ class ChartModel {
     ChartModel(const ChartModel&) = delete;
     ChartModel& operator=(const ChartModel&) = delete;
 
-    ChartSeries Series1;  // data points: squares filled RGB(0,128,255), black outline
-    ChartSeries Series2;  // principal component line: red, dotted, 1 px, no markers
-    ChartSeries Series3;  // projection points: squares filled lime, black outline
-    ChartSeries Series4;  // projection lines: orange arrows, 1 px
-    ChartAxis BottomAxis;
-    ChartAxis LeftAxis;
+    ChartSeries Series1;   // the data points: squares filled RGB(0,128,255), black outline
+    ChartSeries Series2;   // the principal component line: red, dotted, 1 px, no markers
+    ChartSeries Series3;   // the projection points: squares filled lime, black outline
+    ChartSeries Series4;   // the projection lines: orange arrows, 1 px
+    ChartAxis BottomAxis;  // the X axis
+    ChartAxis LeftAxis;    // the Y axis
+
+    // PlacePendingPoints of every series.
+    void PlacePendingPoints();
 
     // Called once when the model goes from drawn to changed (the widget schedules a paint).
     void SetChangedCallback(std::function<void()> callback);
@@ -166,7 +168,8 @@ class ChartModel {
 // Appending is the common case (points in X order, or any point while a sort is pending);
 // everything else goes through the general rule in Add.
 inline void ChartSeries::AddXY(double x, double y) {
-    if (kind_ != SeriesKind::Arrow && x == x && (pendingSort_ || x_.empty() || !(x < x_.back()))) {
+    if (kind_ != SeriesKind::Arrow && x == x &&
+        (order_ == Order::SortPending || x_.empty() || !(x < x_.back()))) {
         owner_.MarkChanged();
         x_.push_back(x);
         y_.push_back(y);
@@ -185,5 +188,13 @@ void FitAxes(ChartModel& model);
 void DrawPrincipalComponent(ChartModel& model, double x, double y);
 // Marker size of Series1 and Series3.
 void SetPointSize(ChartModel& model, int size);
+// The marker size for a data set of pointCount points: smaller markers from
+// kSmallMarkersFromPoints points on, so that many points stay apart.
+inline constexpr std::size_t kSmallMarkersFromPoints = 100;
+inline constexpr int kSmallMarkerSize = 2;
+inline constexpr int kLargeMarkerSize = 4;
+inline constexpr int MarkerSizeFor(std::size_t pointCount) {
+    return pointCount >= kSmallMarkersFromPoints ? kSmallMarkerSize : kLargeMarkerSize;
+}
 
 }  // namespace morvik::chart

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/extended_store.h"
 #include "analysis/numeric_error.h"
 #include "chart/model/chart_model.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64);
-
-double StoreFinite(Extended value) {
-    const double stored = static_cast<double>(value);
-    if (!std::isfinite(stored)) throw NumericError();
-    return stored;
-}
 
 // An axis end beyond the double range (finite points near it, plus the margin) is the
 // largest double of its sign: the points still fit, with less of a margin on that side.
@@ -48,7 +43,7 @@ void FitAxes(ChartModel& model) {
     const double lo = std::fmin(b.minX, b.minY);
     const double hi = std::fmax(b.maxX, b.maxY);
     // Everything is computed before any axis changes, so a failure leaves both axes as they were.
-    const double margin = StoreFinite(std::fabs(Extended{hi} - lo) * 0.05L);
+    const double margin = StoreChecked(std::fabs(Extended{hi} - lo) * 0.05L);
     const double minimum = StoreClamped(Extended{lo} - margin);
     const double maximum = StoreClamped(Extended{hi} + margin);
     model.BottomAxis.SetAutomatic(false);
@@ -57,7 +52,8 @@ void FitAxes(ChartModel& model) {
     model.LeftAxis.SetMinMax(minimum, maximum);
 }
 
-void DrawPrincipalComponent(ChartModel& model, double x, double y) {
+// Adds the line's two ends to the cleared Series2; the order rule places them by X.
+static void AddPrincipalComponentLine(ChartModel& model, double x, double y) {
     ChartSeries& line = model.Series2;
     line.Clear();
     const double k = x == 0 ? 0 : static_cast<double>(Extended{y} / x);
@@ -86,6 +82,11 @@ void DrawPrincipalComponent(ChartModel& model, double x, double y) {
     const double max = model.LeftAxis.Maximum();
     line.AddXY(over(max), max);
     line.AddXY(over(min), min);
+}
+
+void DrawPrincipalComponent(ChartModel& model, double x, double y) {
+    AddPrincipalComponentLine(model, x, y);
+    model.Series2.PlacePendingPoints();  // the two ends in X order
 }
 
 void SetPointSize(ChartModel& model, int size) {

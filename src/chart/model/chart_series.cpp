@@ -43,45 +43,31 @@ void ChartSeries::Clear() {
     y_.clear();
     endX_.clear();
     endY_.clear();
-    pendingSort_ = false;
     order_ = Order::Ascending;
     owner_.MarkChanged();
 }
 
-void ChartSeries::Reserve(std::size_t n) {
-    x_.reserve(n);
-    y_.reserve(n);
-    if (kind_ == SeriesKind::Arrow) {
-        endX_.reserve(n);
-        endY_.reserve(n);
-    }
-}
-
-void ChartSeries::AddArrow(double x0, double y0, double x1, double y1) {
-    Add(x0, y0, x1, y1);
-}
-
 // Points arriving in ascending X are appended. While the series is ascending, a point with a
-// smaller X is appended too and a stable sort by X places all such points before the next
-// access by index: that yields exactly the positions of inserting each point after the last
-// one with an X not greater than its own, without moving the tail for every point. A series
-// that values set by index have made non-ascending gets the literal insertion instead.
+// smaller X is appended too and waits for PlacePendingPoints: one stable sort by X yields
+// exactly the positions of inserting each point after the last one with an X not greater than
+// its own, without moving the tail for every point. A series whose order values written by
+// index (or a NaN X) have broken gets the literal insertion instead.
 void ChartSeries::Add(double x, double y, double endX, double endY) {
     owner_.MarkChanged();
     const bool isNaN = x != x;
-    if (pendingSort_ && !isNaN) {
+    if (order_ == Order::SortPending && !isNaN) {
         Append(x, y, endX, endY);
         return;
     }
-    Normalize();
+    PlacePendingPoints();  // NaN is never sorted: the points before it take their places first
     if (x_.empty() || !(x < x_.back())) {
-        if (isNaN) order_ = Order::NotAscending;
+        if (isNaN) order_ = Order::Unknown;
         Append(x, y, endX, endY);
         return;
     }
-    if (order_ == Order::Unknown) order_ = IsAscending() ? Order::Ascending : Order::NotAscending;
+    if (order_ == Order::Unknown && IsAscending()) order_ = Order::Ascending;
     if (order_ == Order::Ascending) {
-        pendingSort_ = true;
+        order_ = Order::SortPending;
         Append(x, y, endX, endY);
         return;
     }
@@ -124,7 +110,6 @@ bool ChartSeries::TrySortedCopy(std::size_t count, const PointSource<N>& source)
             columns[c] = *all[c];
         }
         if (StableSortedCopy(count, source, columns)) {
-            pendingSort_ = false;
             order_ = Order::Ascending;
             return true;
         }
@@ -162,87 +147,32 @@ bool ChartSeries::IsAscending() const {
     return x_.empty() || x_[0] == x_[0];
 }
 
-void ChartSeries::Normalize() const {
-    if (!pendingSort_) return;
+void ChartSeries::PlacePendingPoints() {
+    if (order_ != Order::SortPending) return;
     if (kind_ == SeriesKind::Arrow)
         StableSortByX(x_, y_, endX_, endY_);
     else
         StableSortByX(x_, y_);
-    pendingSort_ = false;
     order_ = Order::Ascending;
 }
 
-std::size_t ChartSeries::Count() const {
-    return x_.size();
-}
-
-double ChartSeries::XValue(std::size_t i) const {
-    Normalize();
-    return x_.at(i);
-}
-
-double ChartSeries::YValue(std::size_t i) const {
-    Normalize();
-    return y_.at(i);
-}
-
-double ChartSeries::EndXValue(std::size_t i) const {
-    Normalize();
-    return kind_ == SeriesKind::Arrow ? endX_.at(i) : x_.at(i);
-}
-
-double ChartSeries::EndYValue(std::size_t i) const {
-    Normalize();
-    return kind_ == SeriesKind::Arrow ? endY_.at(i) : y_.at(i);
-}
-
-void ChartSeries::SetXValue(std::size_t i, double v) {
-    Normalize();
-    double& slot = x_.at(i);
-    slot = v;
-    if (order_ == Order::Ascending) {
-        const bool fitsBefore = i == 0 || x_[i - 1] <= v;
-        const bool fitsAfter = i + 1 == x_.size() || v <= x_[i + 1];
-        if (!fitsBefore || !fitsAfter) order_ = Order::NotAscending;
-    }
-    owner_.MarkChanged();
-}
-
-void ChartSeries::SetYValue(std::size_t i, double v) {
-    Normalize();
-    y_.at(i) = v;
-    owner_.MarkChanged();
-}
-
-std::span<double> ChartSeries::XValues() {
-    Normalize();
-    order_ = Order::Unknown;  // the caller may write anything
-    return x_;
-}
-
-std::span<double> ChartSeries::YValues() {
-    Normalize();
-    return y_;
-}
-
-std::span<const double> ChartSeries::XValues() const {
-    Normalize();
-    return x_;
-}
-
-std::span<const double> ChartSeries::YValues() const {
-    Normalize();
-    return y_;
-}
-
 std::span<const double> ChartSeries::EndXValues() const {
-    Normalize();
     return kind_ == SeriesKind::Arrow ? std::span<const double>(endX_) : x_;
 }
 
 std::span<const double> ChartSeries::EndYValues() const {
-    Normalize();
     return kind_ == SeriesKind::Arrow ? std::span<const double>(endY_) : y_;
+}
+
+std::span<double> ChartSeries::WritableXValues() {
+    PlacePendingPoints();
+    order_ = Order::Unknown;  // the caller may write anything
+    return x_;
+}
+
+std::span<double> ChartSeries::WritableYValues() {
+    PlacePendingPoints();
+    return y_;
 }
 
 void ChartSeries::ValuesChanged() {
@@ -256,19 +186,6 @@ ValueBounds ChartSeries::Bounds() const {
     ValueBounds b;
     if (a.minX <= a.maxX && a.minY <= a.maxY) b = {false, a.minX, a.maxX, a.minY, a.maxY};
     return b;
-}
-
-double ChartSeries::MinXValue() const {
-    return Bounds().minX;
-}
-double ChartSeries::MaxXValue() const {
-    return Bounds().maxX;
-}
-double ChartSeries::MinYValue() const {
-    return Bounds().minY;
-}
-double ChartSeries::MaxYValue() const {
-    return Bounds().maxY;
 }
 
 void ChartSeries::SetPointerSize(int size) {

@@ -9,11 +9,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
-#include "parallel/two_parts.h"
+#include "analysis/huge_pages.h"
 
 namespace morvik::chart {
 namespace {
@@ -58,14 +55,12 @@ struct FreeMemory {
 };
 template <class T>
 std::unique_ptr<T[], FreeMemory<T>> UninitialisedArray(std::size_t n) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
     const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(T);
     void* p = nullptr;
-    if (bytes >= kHugePage) {
-        p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-#if defined(MADV_HUGEPAGE)
-        if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+    if (bytes >= kHugePageBytes) {
+        p = std::aligned_alloc(kHugePageBytes,
+                               (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes);
+        if (p) AdviseHugePages(p, bytes);
     } else {
         p = std::malloc(bytes);
     }
@@ -120,33 +115,13 @@ struct XSurvey {
     bool negativeZero = false;
     bool nan = false;
     bool ascending = true;
-    bool empty = true;
-    double firstX = 0, lastX = 0;  // of the points surveyed, when there are any
-
-    // The survey of these points followed by those of next.
-    XSurvey FollowedBy(const XSurvey& next) const {
-        if (empty) return next;
-        if (next.empty) return *this;
-        XSurvey both = *this;
-        both.lowestKey = std::min(lowestKey, next.lowestKey);
-        both.highestKey = std::max(highestKey, next.highestKey);
-        both.negativeZero |= next.negativeZero;
-        both.nan |= next.nan;
-        both.ascending = ascending && next.ascending && !(next.firstX < lastX);
-        both.lastX = next.lastX;
-        return both;
-    }
 };
 
 template <std::size_t N>
 XSurvey SurveyX(const PointSource<N>& source, std::size_t begin, std::size_t end) {
     XSurvey survey;
-    survey.empty = begin == end;
     double last = -std::numeric_limits<double>::infinity();
-    bool atBegin = true;
     ForEachBlock(source, begin, end, [&](std::size_t count, const std::array<double*, N>& block) {
-        if (atBegin) survey.firstX = block[0][0];
-        atBegin = false;
         for (std::size_t k = 0; k < count; ++k) {
             const double v = block[0][k];
             if (v != v) {
@@ -161,7 +136,6 @@ XSurvey SurveyX(const PointSource<N>& source, std::size_t begin, std::size_t end
             last = v;
         }
     });
-    survey.lastX = last;
     return survey;
 }
 
@@ -299,66 +273,35 @@ class RadixSorter {
 
 // The first pass of the radix sort, by the highest bits in which the keys of all points differ
 // (so data of one sign and scale fill few of its buckets, which keeps its writes close
-// together), straight from the source into the columns; then the sort of every bucket. Large
-// inputs are done in two parts on two threads: each counts and distributes half of the points
-// (the second half's points go behind the first half's in every bucket, which keeps the order
-// stable), then each sorts the buckets that hold about half of the points.
+// together), straight from the source into the columns; then the sort of every bucket.
 template <std::size_t N, class Codec>
 void DistributeAndSort(std::size_t n, const PointSource<N>& source,
-                       const std::array<std::span<double>, N>& columns, Digit digit,
-                       bool parallel) {
-    std::array<std::vector<std::size_t>, 2> next;
-    RunInTwoParts(parallel, [&](int part) {
-        std::vector<std::size_t>& counts = next[static_cast<std::size_t>(part)];
-        counts.assign(digit.mask + 1, 0);
-        ForEachBlock(source, PartBegin(n, part), PartEnd(n, part),
-                     [&](std::size_t count, const std::array<double*, N>& block) {
-                         for (std::size_t k = 0; k < count; ++k)
-                             ++counts[digit.Of(OrderedKey(block[0][k]))];
-                     });
+                       const std::array<std::span<double>, N>& columns, Digit digit) {
+    std::vector<std::size_t> at(digit.mask + 1, 0);
+    ForEachBlock(source, 0, n, [&](std::size_t count, const std::array<double*, N>& block) {
+        for (std::size_t k = 0; k < count; ++k) ++at[digit.Of(OrderedKey(block[0][k]))];
     });
-    // Bucket b: the first half's points from next[0][b], the second half's from next[1][b],
-    // ending at ends[b].
-    std::vector<std::size_t> ends(digit.mask + 1);
-    std::size_t middle = 0;  // the first bucket of the second half
+    // Bucket b takes its points from at[b] on and ends at ends[b].
+    std::vector<std::size_t> ends(at.size());
     for (std::size_t b = 0, offset = 0; b < ends.size(); ++b) {
-        const std::size_t first = next[0][b], second = next[1][b];
-        next[0][b] = offset;
-        next[1][b] = offset + first;
-        offset += first + second;
+        const std::size_t count = at[b];
+        at[b] = offset;
+        offset += count;
         ends[b] = offset;
-        if (offset <= n / 2) middle = b + 1;
     }
-    RunInTwoParts(parallel, [&](int part) {
-        std::vector<std::size_t>& at = next[static_cast<std::size_t>(part)];
-        ForEachBlock(source, PartBegin(n, part), PartEnd(n, part),
-                     [&](std::size_t count, const std::array<double*, N>& block) {
-                         for (std::size_t k = 0; k < count; ++k) {
-                             const std::size_t to = at[digit.Of(OrderedKey(block[0][k]))]++;
-                             for (std::size_t c = 0; c < N; ++c) columns[c][to] = block[c][k];
-                         }
-                     });
+    ForEachBlock(source, 0, n, [&](std::size_t count, const std::array<double*, N>& block) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t to = at[digit.Of(OrderedKey(block[0][k]))]++;
+            for (std::size_t c = 0; c < N; ++c) columns[c][to] = block[c][k];
+        }
     });
-    RunInTwoParts(parallel, [&](int part) {
-        const std::span<const std::size_t> all(ends);
-        if (part == 0)
-            RadixSorter<N, Codec>(columns).SortRanges(0, all.first(middle));
-        else if (middle < all.size())
-            RadixSorter<N, Codec>(columns).SortRanges(middle == 0 ? 0 : all[middle - 1],
-                                                      all.subspan(middle));
-    });
+    RadixSorter<N, Codec>(columns).SortRanges(0, ends);
 }
 
 template <std::size_t N>
 bool SortedCopy(std::size_t n, const PointSource<N>& source,
                 const std::array<std::span<double>, N>& columns) {
-    const bool parallel = n >= kTwoPartsMinimum;
-    std::array<XSurvey, 2> parts;
-    RunInTwoParts(parallel, [&](int part) {
-        parts[static_cast<std::size_t>(part)] =
-            SurveyX(source, PartBegin(n, part), PartEnd(n, part));
-    });
-    const XSurvey survey = parts[0].FollowedBy(parts[1]);
+    const XSurvey survey = SurveyX(source, 0, n);
     if (survey.nan) return false;
     if (survey.ascending) {
         for (std::size_t first = 0; first < n; first += kBlockSize) {
@@ -371,9 +314,9 @@ bool SortedCopy(std::size_t n, const PointSource<N>& source,
     const Digit digit =
         DigitFor(std::bit_width(survey.lowestKey ^ survey.highestKey), n, kFirstDigitBits);
     if (survey.negativeZero)
-        DistributeAndSort<N, XAsIs>(n, source, columns, digit, parallel);
+        DistributeAndSort<N, XAsIs>(n, source, columns, digit);
     else
-        DistributeAndSort<N, XAsKey>(n, source, columns, digit, parallel);
+        DistributeAndSort<N, XAsKey>(n, source, columns, digit);
     return true;
 }
 

@@ -22,7 +22,7 @@ class AxisMapping {
     // The value at a pixel position, in the extended precision of the range arithmetic.
     long double ToValue(double pixel) const;
 
-    bool Middle() const { return middle_; }
+    bool MapsAllToMiddle() const { return middle_; }
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
     double PixelAtMin() const { return pixelAtMin_; }

@@ -36,10 +36,6 @@ double ClampToDouble(long double v) {
     return static_cast<double>(std::clamp(v, -kMax, kMax));
 }
 
-struct Range {
-    double minimum = 0, maximum = 0;
-};
-
 // The bounds of the four series in series order; those of an inactive series are empty.
 using SeriesBounds = std::array<ValueBounds, 4>;
 
@@ -135,8 +131,10 @@ void DrawArrowSeries(const ChartSeries& series, const DeviceDrawing& d) {
     }
 }
 
-void AutomaticRangeFrom(const ChartModel& model, const SeriesBounds& bounds, bool vertical,
-                        int lengthPixels, double& minimum, double& maximum) {
+// The automatic range of one axis for a plot of lengthPixels: the bounds of the active series,
+// widened at each end by the marker size plus one pixel when a point series is shown.
+AxisRange AutomaticRange(const ChartModel& model, const SeriesBounds& bounds, bool vertical,
+                         int lengthPixels) {
     bool any = false;
     double lo = 0, hi = 0;
     int pointerSize = 0;  // largest marker among the shown, non-empty point series
@@ -164,47 +162,43 @@ void AutomaticRangeFrom(const ChartModel& model, const SeriesBounds& bounds, boo
         hi = ClampToDouble(hi + pad * perPixel);
         lo = newLo;
     }
-    minimum = lo;
-    maximum = hi;
+    return {lo, hi};
 }
 
-// One pass over the points gives the bounds for both axes of a redraw.
+// The range each axis shows; one pass over the points gives the bounds for both axes.
 class AxisRanges {
   public:
-    explicit AxisRanges(ChartModel& model) : model_(model) {}
-    Range Of(ChartAxis& axis, bool vertical, int lengthPixels) {
+    explicit AxisRanges(const ChartModel& model) : model_(model) {}
+    AxisRange Of(const ChartAxis& axis, bool vertical, int lengthPixels,
+                 std::optional<AxisRange>& automatic) {
         if (!axis.Automatic()) return {axis.Minimum(), axis.Maximum()};
         if (!bounds_) bounds_ = BoundsOfActiveSeries(model_);
-        Range r;
-        AutomaticRangeFrom(model_, *bounds_, vertical, lengthPixels, r.minimum, r.maximum);
-        axis.SetComputedRange(r.minimum, r.maximum);
-        return r;
+        automatic = AutomaticRange(model_, *bounds_, vertical, lengthPixels);
+        return *automatic;
     }
 
   private:
-    ChartModel& model_;
+    const ChartModel& model_;
     std::optional<SeriesBounds> bounds_;
 };
 
-}  // namespace
-
-void AutomaticRange(const ChartModel& model, bool vertical, int lengthPixels, double& minimum,
-                    double& maximum) {
-    AutomaticRangeFrom(model, BoundsOfActiveSeries(model), vertical, lengthPixels, minimum,
-                       maximum);
+// The tick positions as pixel rows or columns, limited to where int arithmetic is safe.
+std::vector<int> TickPixels(const std::vector<double>& ticks, const AxisMapping& mapping) {
+    std::vector<int> pixels;
+    pixels.reserve(ticks.size());
+    for (double t : ticks) pixels.push_back(RoundPixel(std::clamp(mapping.ToPixel(t), -1e6, 1e6)));
+    return pixels;
 }
 
-ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont& font,
-                                  const QLocale& locale) {
-    image.fill(Qt::white);
+}  // namespace
+
+ChartLayout LayoutChart(const ChartModel& model, QSize size, const QFontMetrics& fm,
+                        const QLocale& locale) {
     ChartLayout layout;
-    const QFontMetrics fm(font);
+    layout.size = size;
     const int labelHeight = fm.height();
-    // The layout is in pixels of the widget; a high-density image has ratio device pixels
-    // for each, and QPainter scales its drawing to them.
-    const double ratio = image.devicePixelRatio();
-    const int width = static_cast<int>(std::lround(image.width() / ratio));
-    const int height = static_cast<int>(std::lround(image.height() / ratio));
+    const int width = size.width();
+    const int height = size.height();
 
     // Vertical extent first: the left margin depends on the Y labels, which depend on the
     // Y range, which (when automatic) depends on the plot height.
@@ -212,25 +206,24 @@ ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont&
     const int bottom = height - 1 - (kOuterMargin + labelHeight + kLabelGap + kTickLength + 1);
     if (bottom - top < kMinPlotSide) return layout;
     AxisRanges ranges(model);
-    const Range yRange = ranges.Of(model.LeftAxis, true, bottom - top);
+    const AxisRange yRange = ranges.Of(model.LeftAxis, true, bottom - top, layout.automaticY);
     const std::vector<double> yTicks =
         AxisTicks(yRange.minimum, yRange.maximum, bottom - top, labelHeight * 2.0);
-    const std::vector<QString> yLabels = Labels(yTicks, locale);
-    const int left = kOuterMargin + WidestLabel(yLabels, fm) + kLabelGap + kTickLength + 1;
+    layout.yLabels = Labels(yTicks, locale);
+    const int left = kOuterMargin + WidestLabel(layout.yLabels, fm) + kLabelGap + kTickLength + 1;
     const int right = width - 1 - kOuterMargin - fm.horizontalAdvance(QLatin1Char('0')) * 2;
     if (right - left < kMinPlotSide) return layout;
-    const Range xRange = ranges.Of(model.BottomAxis, false, right - left);
+    const AxisRange xRange = ranges.Of(model.BottomAxis, false, right - left, layout.automaticX);
 
     // X labels must not touch: widen the tick spacing until the widest label fits.
     std::vector<double> xTicks;
-    std::vector<QString> xLabels;
     double spacing = std::max(fm.horizontalAdvance(AxisLabel(xRange.minimum, locale)),
                               fm.horizontalAdvance(AxisLabel(xRange.maximum, locale))) +
                      labelHeight;
     for (int attempt = 0; attempt < 8; ++attempt) {
         xTicks = AxisTicks(xRange.minimum, xRange.maximum, right - left, spacing);
-        xLabels = Labels(xTicks, locale);
-        const double needed = WidestLabel(xLabels, fm) + labelHeight;
+        layout.xLabels = Labels(xTicks, locale);
+        const double needed = WidestLabel(layout.xLabels, fm) + labelHeight;
         if (needed <= spacing) break;
         spacing = needed;
     }
@@ -239,25 +232,60 @@ ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont&
     layout.plot = QRect(QPoint(left, top), QPoint(right, bottom));
     layout.x = AxisMapping(xRange.minimum, xRange.maximum, left, right);
     layout.y = AxisMapping(yRange.minimum, yRange.maximum, bottom, top);
+    layout.xTickPixels = TickPixels(xTicks, layout.x);
+    layout.yTickPixels = TickPixels(yTicks, layout.y);
+    for (std::size_t i = 0; i < layout.xLabels.size(); ++i) {
+        const int w = fm.horizontalAdvance(layout.xLabels[i]);
+        const int labelLeft = std::clamp(layout.xTickPixels[i] - w / 2, 0, std::max(0, width - w));
+        layout.xLabelBoxes.emplace_back(labelLeft, bottom + 2 + kTickLength + kLabelGap, w,
+                                        labelHeight);
+    }
+    const int labelRight = left - 2 - kTickLength - kLabelGap;
+    for (int y : layout.yTickPixels)
+        layout.yLabelBoxes.emplace_back(0, y - labelHeight / 2, labelRight, labelHeight);
+    return layout;
+}
+
+void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout) {
+    if (layout.automaticY)
+        model.LeftAxis.SetComputedRange(layout.automaticY->minimum, layout.automaticY->maximum);
+    if (layout.automaticX)
+        model.BottomAxis.SetComputedRange(layout.automaticX->minimum, layout.automaticX->maximum);
+}
+
+ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont& font,
+                                  const QLocale& locale) {
+    // The layout is in pixels of the widget; a high-density image has ratio device pixels
+    // for each, and QPainter scales its drawing to them.
+    const double ratio = image.devicePixelRatio();
+    const QSize size(static_cast<int>(std::lround(image.width() / ratio)),
+                     static_cast<int>(std::lround(image.height() / ratio)));
+    model.PlacePendingPoints();
+    const ChartLayout layout = LayoutChart(model, size, QFontMetrics(font), locale);
+    StoreAutomaticRanges(model, layout);
+    Paint(model, layout, image, font);
+    return layout;
+}
+
+void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QImage& image,
+                          const QFont& font) {
+    image.fill(Qt::white);
+    if (!layout.valid) return;
+    const QRect& plot = layout.plot;
+    const int left = plot.left(), top = plot.top(), right = plot.right(), bottom = plot.bottom();
 
     // At ratio 1 a one-pixel pen covers the pixel right of and below its coordinate; a scaled
     // pen is centred on the coordinate instead. Lines shift half a pixel to cover the same
     // pixels, so the frame meets the series' device clip and the grid the markers.
     const QPointF lineOffset(0.5, 0.5);
-    const bool shiftLines = ratio != 1;
+    const bool shiftLines = image.devicePixelRatio() != 1;
     {
         QPainter painter(&image);
-        painter.setClipRect(layout.plot);
+        painter.setClipRect(plot);
         if (shiftLines) painter.translate(lineOffset);
         painter.setPen(QPen(kGridColor, 1, Qt::DotLine));
-        for (double t : xTicks) {
-            const int x = RoundPixel(std::clamp(layout.x.ToPixel(t), -1e6, 1e6));
-            painter.drawLine(x, top, x, bottom);
-        }
-        for (double t : yTicks) {
-            const int y = RoundPixel(std::clamp(layout.y.ToPixel(t), -1e6, 1e6));
-            painter.drawLine(left, y, right, y);
-        }
+        for (int x : layout.xTickPixels) painter.drawLine(x, top, x, bottom);
+        for (int y : layout.yTickPixels) painter.drawLine(left, y, right, y);
     }
 
     const DeviceDrawing device = DeviceDrawingOf(image, layout);
@@ -272,37 +300,26 @@ ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont&
     drawPoints(model.Series3);
     if (model.Series4.Active()) DrawArrowSeries(model.Series4, device);
 
-    std::vector<int> xTickPixels, yTickPixels;
-    for (double t : xTicks)
-        xTickPixels.push_back(RoundPixel(std::clamp(layout.x.ToPixel(t), -1e6, 1e6)));
-    for (double t : yTicks)
-        yTickPixels.push_back(RoundPixel(std::clamp(layout.y.ToPixel(t), -1e6, 1e6)));
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(kFrameColor);
     painter.save();
     if (shiftLines) painter.translate(lineOffset);
     painter.drawRect(QRect(left - 1, top - 1, right - left + 2, bottom - top + 2));
-    for (int x : xTickPixels) painter.drawLine(x, bottom + 2, x, bottom + 1 + kTickLength);
-    for (int y : yTickPixels) painter.drawLine(left - 1 - kTickLength, y, left - 2, y);
+    for (int x : layout.xTickPixels) painter.drawLine(x, bottom + 2, x, bottom + 1 + kTickLength);
+    for (int y : layout.yTickPixels) painter.drawLine(left - 1 - kTickLength, y, left - 2, y);
     painter.restore();
-    for (std::size_t i = 0; i < xTicks.size(); ++i) {
-        const int w = fm.horizontalAdvance(xLabels[i]);
-        const int labelLeft = std::clamp(xTickPixels[i] - w / 2, 0, std::max(0, width - w));
-        painter.drawText(QRect(labelLeft, bottom + 2 + kTickLength + kLabelGap, w, labelHeight),
-                         Qt::AlignCenter, xLabels[i]);
-    }
-    for (std::size_t i = 0; i < yTicks.size(); ++i) {
-        const int labelRight = left - 2 - kTickLength - kLabelGap;
-        painter.drawText(QRect(0, yTickPixels[i] - labelHeight / 2, labelRight, labelHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, yLabels[i]);
-    }
+    for (std::size_t i = 0; i < layout.xLabels.size(); ++i)
+        painter.drawText(layout.xLabelBoxes[i], Qt::AlignCenter, layout.xLabels[i]);
+    for (std::size_t i = 0; i < layout.yLabels.size(); ++i)
+        painter.drawText(layout.yLabelBoxes[i], Qt::AlignRight | Qt::AlignVCenter,
+                         layout.yLabels[i]);
     // A raised one-pixel bevel around the chart: its light side is the white background.
     if (shiftLines) painter.translate(lineOffset);
     painter.setPen(kBevelShadow);
+    const int width = layout.size.width(), height = layout.size.height();
     painter.drawLine(0, height - 1, width - 1, height - 1);
     painter.drawLine(width - 1, 0, width - 1, height - 1);
-    return layout;
 }
 
 }  // namespace morvik::chart

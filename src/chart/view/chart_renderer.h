@@ -1,11 +1,17 @@
 #pragma once
-// Draws a whole ChartModel into an RGB32 image: background, grid, the active series in series
-// order clipped to the plot rectangle, axes with ticks and labels.
+// Draws a whole ChartModel into an RGB32 image in two phases: the layout (ranges, ticks, labels,
+// plot rectangle), which can be checked without drawing, then the painting from it: background,
+// grid, the active series in series order clipped to the plot rectangle, axes, ticks, labels.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 #include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
 
 #include "chart/model/chart_model.h"
 #include "chart/view/axis_mapping.h"
@@ -13,26 +19,48 @@
 
 namespace morvik::chart {
 
+// An axis range.
+struct AxisRange {
+    double minimum = 0, maximum = 0;
+};
+
+// Where everything of a drawing goes, in logical pixels, computed without drawing.
 struct ChartLayout {
     bool valid = false;  // false when the image is too small for a plot
+    QSize size;          // the whole chart
     QRect plot;          // the plot rectangle; series are clipped to it
     AxisMapping x, y;    // as drawn
+    // Ticks as pixel columns (X) and rows (Y), with their labels and the labels' boxes.
+    std::vector<int> xTickPixels, yTickPixels;
+    std::vector<QString> xLabels, yLabels;
+    std::vector<QRect> xLabelBoxes, yLabelBoxes;
+    // The ranges computed for automatic axes (empty for a fixed axis, or when the layout
+    // stopped before reaching it); they are the axes' ranges as this drawing shows them.
+    std::optional<AxisRange> automaticX, automaticY;
 };
+
+// The layout of a chart of size (logical pixels): ranges, ticks, labels and plot rectangle.
+// fm measures the labels. Automatic ranges are fitted to the active series and widened so the
+// extreme markers are drawn whole.
+ChartLayout LayoutChart(const ChartModel& model, QSize size, const QFontMetrics& fm,
+                        const QLocale& locale);
+
+// Stores a layout's automatic ranges into the axes, as the ranges of the last redraw.
+void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout);
 
 class ChartRenderer {
   public:
-    // Draws into image, which must be Format_RGB32. Automatic axis ranges are fitted to the
-    // active series and stored into the axes, as the range of this redraw. An image with a
-    // device pixel ratio is drawn at its full resolution; the layout stays in logical pixels.
+    // Draws into image, which must be Format_RGB32: places the series' pending points, lays the
+    // chart out at the image's logical size, stores the automatic ranges into the axes, and
+    // paints. An image with a device
+    // pixel ratio is drawn at its full resolution; the layout stays in logical pixels.
     ChartLayout Render(ChartModel& model, QImage& image, const QFont& font, const QLocale& locale);
+    // Paints model as layout places it (background, grid, active series, frame, ticks, labels).
+    void Paint(const ChartModel& model, const ChartLayout& layout, QImage& image,
+               const QFont& font);
 
   private:
     MarkerScratch scratch_;
 };
-
-// The automatic range of one axis for a plot of lengthPixels: the bounds of the active series,
-// widened at each end by the marker size plus one pixel when a point series is shown.
-void AutomaticRange(const ChartModel& model, bool vertical, int lengthPixels, double& minimum,
-                    double& maximum);
 
 }  // namespace morvik::chart

@@ -16,7 +16,7 @@ namespace {
 // A left drag must move further than this in both directions to zoom or restore.
 constexpr int kMinDrag = 16;
 
-bool Finite(long double v) {
+bool FitsInDouble(long double v) {
     return std::isfinite(static_cast<double>(v));
 }
 
@@ -50,10 +50,10 @@ QString ChartWidget::Description() const {
         parts << count(model_.Series4, "projection line", "projection lines");
     const ChartSeries& line = model_.Series2;
     if (line.Active() && line.Count() >= 2) {
-        const std::size_t last = line.Count() - 1;
+        const auto xs = line.XValues(), ys = line.YValues();
         parts << QStringLiteral("principal component line from (%1; %2) to (%3; %4)")
-                     .arg(number(line.XValue(0)), number(line.YValue(0)), number(line.XValue(last)),
-                          number(line.YValue(last)));
+                     .arg(number(xs.front()), number(ys.front()), number(xs.back()),
+                          number(ys.back()));
     }
     const auto axis = [&](const char* name, const ChartAxis& a) {
         // A range without width (all points on one line) is drawn as one tick in the middle.
@@ -173,7 +173,7 @@ void ChartWidget::RestoreAxes() {
 void ChartWidget::Zoom(QPoint from, QPoint to) {
     const long double x0 = layout_.x.ToValue(from.x()), x1 = layout_.x.ToValue(to.x());
     const long double y0 = layout_.y.ToValue(to.y()), y1 = layout_.y.ToValue(from.y());
-    if (!Finite(x0) || !Finite(x1) || !Finite(y0) || !Finite(y1)) return;
+    if (!FitsInDouble(x0) || !FitsInDouble(x1) || !FitsInDouble(y0) || !FitsInDouble(y1)) return;
     SaveAxesOnce();
     model_.BottomAxis.SetMinMax(static_cast<double>(x0), static_cast<double>(x1));
     model_.LeftAxis.SetMinMax(static_cast<double>(y0), static_cast<double>(y1));
@@ -184,9 +184,9 @@ void ChartWidget::Scroll(QPoint delta) {
     auto shifted = [](const ChartAxis& axis, const AxisMapping& m, int pixels, long double& lo,
                       long double& hi) {
         const long double shift = m.ToValue(m.PixelAtMin() - pixels) - m.ToValue(m.PixelAtMin());
-        lo = axis.Minimum() + (m.Middle() ? 0 : shift);
-        hi = axis.Maximum() + (m.Middle() ? 0 : shift);
-        return Finite(lo) && Finite(hi);
+        lo = axis.Minimum() + (m.MapsAllToMiddle() ? 0 : shift);
+        hi = axis.Maximum() + (m.MapsAllToMiddle() ? 0 : shift);
+        return FitsInDouble(lo) && FitsInDouble(hi);
     };
     long double x0, x1, y0, y1;
     if (!shifted(model_.BottomAxis, layout_.x, delta.x(), x0, x1) ||

@@ -1,0 +1,80 @@
+#include "analysis/animation_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "analysis/projection.h"
+#include "parallel/two_parts.h"
+
+namespace morvik {
+namespace {
+
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// Every point of a frame is the formula's value for its own vector, for a data set one thread
+// computes and for one split over two.
+class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
+  protected:
+    void SetUp() override {
+        std::mt19937_64 random(9);
+        std::normal_distribution<double> along(0, 5), across(0, 1);
+        for (std::size_t i = 0; i < GetParam(); ++i) {
+            const double a = along(random), b = across(random);
+            vectors_.push_back({a - 0.5 * b, 0.5 * a + b});
+        }
+        xs_.assign(vectors_.size(), -1);
+        ys_.assign(vectors_.size(), -1);
+    }
+    // The number of points whose position differs from expected(z) in any bit.
+    template <class Expected>
+    std::size_t Mismatches(const Expected& expected) const {
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < vectors_.size(); ++i) {
+            const DataVector at = expected(vectors_[i]);
+            mismatches += Bits(xs_[i]) != Bits(at.X) || Bits(ys_[i]) != Bits(at.Y);
+        }
+        return mismatches;
+    }
+    const Eigenvector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    std::vector<DataVector> vectors_;
+    std::vector<double> xs_, ys_;
+};
+
+TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
+    for (int frame : {1, 17, kProjectionFrames}) {
+        SCOPED_TRACE(frame);
+        ProjectionFrame(pc_, vectors_, frame, xs_, ys_);
+        EXPECT_EQ(Mismatches([&](DataVector z) {
+                      return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
+                  }),
+                  0u);
+    }
+}
+
+TEST_P(AnimationFramesTest, RotationFramesTurnEachNewValue) {
+    for (double angle : {26.0, -3.0, 1.0}) {
+        SCOPED_TRACE(angle);
+        const Rotation rotation = RotationFor(angle);
+        RotationFrame(pc_, vectors_, rotation, xs_, ys_);
+        EXPECT_EQ(
+            Mismatches([&](DataVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }), 0u);
+    }
+}
+
+TEST_P(AnimationFramesTest, TheLastFramePutsEachNewValueOnTheXAxis) {
+    NewDataSetFrame(pc_, vectors_, xs_, ys_);
+    EXPECT_EQ(Mismatches([&](DataVector z) { return DataVector{NewValue(pc_, z), 0.0}; }), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,
+                         ::testing::Values(std::size_t{0}, std::size_t{5}, kTwoPartsMinimum + 3));
+
+}  // namespace
+}  // namespace morvik
