@@ -92,8 +92,9 @@ bool TVectors::TryAppendGrowing(DataVector v) {
     return true;
 }
 
-// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors; the gap before
-// them, less than a page, is then closed by moving the vectors down within the pages.
+// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors;
+// the gap before them, less than a page, is then closed by moving the vectors down within the
+// pages.
 bool TVectors::TryAppendAll(TVectors& other) {
     if (other.size_ == 0) {
         other.Clear();
@@ -118,7 +119,8 @@ bool TVectors::TryAppendAll(TVectors& other) {
     }
     char* const base = reinterpret_cast<char*>(data_);
     const std::size_t otherBytes = other.size_ * sizeof(DataVector);
-    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes, base + otherStart)) {
+    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes,
+                                 base + otherStart)) {
         return false;
     }
     if (otherStart != usedBytes) std::memmove(base + usedBytes, base + otherStart, otherBytes);
