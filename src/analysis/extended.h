@@ -34,6 +34,10 @@ inline bool IsFinite(Extended x) {
     using std::isfinite;
     return isfinite(x);
 }
+inline bool IsNaN(Extended x) {
+    using std::isnan;
+    return isnan(x);
+}
 inline Extended Trunc(Extended x) {
     using std::trunc;
     return trunc(x);

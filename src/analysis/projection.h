@@ -3,6 +3,7 @@
 // paths of the projection animation.
 
 #include "analysis/eigen.h"
+#include "analysis/extended.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -16,27 +17,24 @@ constexpr int kProjectionFrames = 30;
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
 inline double NewValue(Eigenvector pc, DataVector z) {
-    return static_cast<double>(static_cast<long double>(pc.x) * z.X +
-                               static_cast<long double>(pc.y) * z.Y);
+    return static_cast<double>(Extended(pc.x) * z.X + Extended(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
 inline DataVector ProjectionPoint(Eigenvector pc, double t) {
-    return {static_cast<double>(static_cast<long double>(pc.x) * t),
-            static_cast<double>(static_cast<long double>(pc.y) * t)};
+    return {static_cast<double>(Extended(pc.x) * t), static_cast<double>(Extended(pc.y) * t)};
 }
 
 // Position of a point in frame k (1..kProjectionFrames) on its way from z to p:
 // z + (k / frames) * (p - z), with p - z and each product stored as doubles; k / frames is
 // formed from the integer k and the frame count as a double.
 inline DataVector AnimationPosition(DataVector z, DataVector p, int frame) {
-    const long double f = static_cast<long double>(frame) / static_cast<double>(kProjectionFrames);
-    const double dx = static_cast<double>(static_cast<long double>(p.X) - z.X);
-    const double dy = static_cast<double>(static_cast<long double>(p.Y) - z.Y);
+    const Extended f = Extended(frame) / static_cast<double>(kProjectionFrames);
+    const double dx = static_cast<double>(Extended(p.X) - z.X);
+    const double dy = static_cast<double>(Extended(p.Y) - z.Y);
     const double stepX = static_cast<double>(f * dx);
     const double stepY = static_cast<double>(f * dy);
-    return {static_cast<double>(static_cast<long double>(z.X) + stepX),
-            static_cast<double>(static_cast<long double>(z.Y) + stepY)};
+    return {static_cast<double>(Extended(z.X) + stepX), static_cast<double>(Extended(z.Y) + stepY)};
 }
 
 }  // namespace morvik

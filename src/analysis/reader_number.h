@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "analysis/extended.h"
 #include "analysis/portable_extended.h"
 
 namespace morvik::reader {
@@ -217,7 +218,7 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
             value = negative ? -magnitude : magnitude;
             return true;
         }
-        if (detail::ConvertThroughExtended<long double>(digits, power, negative, value)) {
+        if (detail::ConvertThroughExtended<Extended>(digits, power, negative, value)) {
             return true;
         }
     }
