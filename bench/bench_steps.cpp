@@ -15,6 +15,7 @@
 #include "analysis/rotation.h"
 #include "analysis/step_reports.h"
 #include "analysis/vectors.h"
+#include "parallel/two_parts.h"
 
 namespace morvik {
 namespace {
@@ -95,7 +96,10 @@ void BM_ProjectionAnimationFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ProjectionAnimationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectionAnimationFrame)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
 void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
@@ -122,7 +126,66 @@ void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 6 rotation: t and the rotated point of every point.
+// The same frame from the paths p - z computed once for all frames, as the main window now
+// computes it (BM_ProjectionAnimationFrame is its baseline).
+void BM_ProjectionAnimationFrameFromPaths(benchmark::State& state) {
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const TVectors zeroMean = MakeData(count);
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    ProjectionPaths paths;
+    if (zeroMean.Size() != count || !paths.TryCompute(pc, std::span(zeroMean.begin(), count))) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    std::vector<double> xs(count), ys(count);
+    int frame = 0;
+    for (auto _ : state) {
+        frame = frame % kProjectionFrames + 1;
+        ProjectionFrame(paths.Paths(), std::span(zeroMean.begin(), count), frame, xs, ys);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ProjectionAnimationFrameFromPaths)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// Baseline of BM_RotationFrame: the frame without its bounds, then the separate pass over the
+// points that the automatic axes took before.
+void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const TVectors zeroMean = MakeData(count);
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    if (zeroMean.Size() != count) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    std::vector<double> xs(count), ys(count);
+    double angle = StartAngle(pc);
+    for (auto _ : state) {
+        angle = NextAngle(angle);
+        const Rotation rotation = RotationFor(angle);
+        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const DataVector at = RotatedPoint(rotation, NewValue(pc, zeroMean[i]));
+                xs[i] = at.X;
+                ys[i] = at.Y;
+            }
+        });
+        RunningBounds bounds;
+        bounds.Add(xs, ys);
+        benchmark::DoNotOptimize(bounds);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RotationFrameAndBoundsPassBaseline)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the step 6 rotation: t and the rotated point of every point, with the bounds.
 void BM_RotationFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
@@ -135,12 +198,13 @@ void BM_RotationFrame(benchmark::State& state) {
     double angle = StartAngle(pc);
     for (auto _ : state) {
         angle = NextAngle(angle);
-        RotationFrame(pc, std::span(zeroMean.begin(), count), RotationFor(angle), xs, ys);
+        benchmark::DoNotOptimize(
+            RotationFrame(pc, std::span(zeroMean.begin(), count), RotationFor(angle), xs, ys));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvik

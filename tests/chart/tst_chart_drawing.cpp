@@ -92,6 +92,8 @@ void ChartDrawingTest::markersEqualQPainterRectangles_data() {
     QTest::newRow("size 2, many") << 2 << 20000;
     QTest::newRow("size 4, many") << 4 << 20000;
     QTest::newRow("size 7, many") << 7 << 5000;
+    // Each series large enough to be planned in two halves on two threads.
+    QTest::newRow("size 2, two threads") << 2 << 140000;
 }
 
 void ChartDrawingTest::markersEqualQPainterRectangles() {
