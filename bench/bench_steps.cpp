@@ -77,24 +77,39 @@ void BM_ComputeCovarianceMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
-// main window computes it.
-void BM_ProjectionAnimationFrame(benchmark::State& state) {
+constexpr Eigenvector kPc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+
+// Animation frames over state.range(0) vectors of correlated data: prepare(zeroMean) once,
+// untimed (false: out of memory), then frame(zeroMean, xs, ys, k) for k = 1, 2, ...
+template <class Prepare, class Frame>
+void RunFrames(benchmark::State& state, const Prepare& prepare, const Frame& frame) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
+    const TVectors data = MakeData(count);
+    const std::span<const DataVector> zeroMean(data.begin(), data.Size());
+    if (data.Size() != count || !prepare(zeroMean)) {
         state.SkipWithError("out of memory");
         return;
     }
     std::vector<double> xs(count), ys(count);
-    int frame = 0;
+    int k = 0;
     for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        ProjectionFrame(pc, std::span(zeroMean.begin(), count), frame, xs, ys);
+        frame(zeroMean, std::span<double>(xs), std::span<double>(ys), ++k);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+const auto kNothingToPrepare = [](std::span<const DataVector>) { return true; };
+
+int ProjectionFrameNumber(int k) {
+    return (k - 1) % kProjectionFrames + 1;
+}
+
+// One frame of the step 5 animation: t, p and the interpolated position of every point, on two
+// threads, computed anew in each frame.
+void BM_ProjectionAnimationFrame(benchmark::State& state) {
+    RunFrames(state, kNothingToPrepare, [](auto zeroMean, auto xs, auto ys, int k) {
+        ProjectionFrame(kPc, zeroMean, ProjectionFrameNumber(k), xs, ys);
+    });
 }
 BENCHMARK(BM_ProjectionAnimationFrame)
     ->Arg(1'000'000)
@@ -103,72 +118,53 @@ BENCHMARK(BM_ProjectionAnimationFrame)
 
 // Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
 void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    int frame = 0;
-    for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        for (std::uint32_t i = 0; i < count; ++i) {
+    RunFrames(state, kNothingToPrepare, [](auto zeroMean, auto xs, auto ys, int k) {
+        for (std::size_t i = 0; i < zeroMean.size(); ++i) {
             const DataVector z = zeroMean[i];
-            const DataVector at = AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
+            const DataVector at = AnimationPosition(z, ProjectionPoint(kPc, NewValue(kPc, z)),
+                                                    ProjectionFrameNumber(k));
             xs[i] = at.X;
             ys[i] = at.Y;
         }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
 BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// The same frame from the paths p - z computed once for all frames, as the main window now
-// computes it (BM_ProjectionAnimationFrame is its baseline).
+// The same frame from the paths p - z computed once for all frames, as the main window computes
+// it (BM_ProjectionAnimationFrame is its baseline).
 void BM_ProjectionAnimationFrameFromPaths(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     ProjectionPaths paths;
-    if (zeroMean.Size() != count || !paths.TryCompute(pc, std::span(zeroMean.begin(), count))) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    int frame = 0;
-    for (auto _ : state) {
-        frame = frame % kProjectionFrames + 1;
-        ProjectionFrame(paths.Paths(), std::span(zeroMean.begin(), count), frame, xs, ys);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    RunFrames(
+        state, [&](auto zeroMean) { return paths.TryCompute(kPc, zeroMean); },
+        [&](auto zeroMean, auto xs, auto ys, int k) {
+            ProjectionFrame(paths.Paths(), zeroMean, ProjectionFrameNumber(k), xs, ys);
+        });
 }
 BENCHMARK(BM_ProjectionAnimationFrameFromPaths)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// One frame of the step 6 rotation: t and the rotated point of every point, with their bounds.
+void BM_RotationFrame(benchmark::State& state) {
+    double angle = StartAngle(kPc);
+    RunFrames(state, kNothingToPrepare, [&](auto zeroMean, auto xs, auto ys, int) {
+        angle = NextAngle(angle);
+        benchmark::DoNotOptimize(RotationFrame(kPc, zeroMean, RotationFor(angle), xs, ys));
+    });
+}
+BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
 // Baseline of BM_RotationFrame: the frame without its bounds, then the separate pass over the
 // points that the automatic axes took before.
 void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    double angle = StartAngle(pc);
-    for (auto _ : state) {
+    double angle = StartAngle(kPc);
+    RunFrames(state, kNothingToPrepare, [&](auto zeroMean, auto xs, auto ys, int) {
         angle = NextAngle(angle);
         const Rotation rotation = RotationFor(angle);
-        ForEachHalf(count, [&](std::size_t begin, std::size_t end) {
+        ForEachHalf(zeroMean.size(), [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const DataVector at = RotatedPoint(rotation, NewValue(pc, zeroMean[i]));
+                const DataVector at = RotatedPoint(rotation, NewValue(kPc, zeroMean[i]));
                 xs[i] = at.X;
                 ys[i] = at.Y;
             }
@@ -176,35 +172,12 @@ void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {
         RunningBounds bounds;
         bounds.Add(xs, ys);
         benchmark::DoNotOptimize(bounds);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
 BENCHMARK(BM_RotationFrameAndBoundsPassBaseline)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
-
-// One frame of the step 6 rotation: t and the rotated point of every point, with the bounds.
-void BM_RotationFrame(benchmark::State& state) {
-    const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors zeroMean = MakeData(count);
-    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
-    if (zeroMean.Size() != count) {
-        state.SkipWithError("out of memory");
-        return;
-    }
-    std::vector<double> xs(count), ys(count);
-    double angle = StartAngle(pc);
-    for (auto _ : state) {
-        angle = NextAngle(angle);
-        benchmark::DoNotOptimize(
-            RotationFrame(pc, std::span(zeroMean.begin(), count), RotationFor(angle), xs, ys));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvik
