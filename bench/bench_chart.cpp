@@ -10,6 +10,7 @@
 #include <array>
 #include <numeric>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "chart/model/stable_order.h"
@@ -212,10 +213,8 @@ void BM_DrawMarkersBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMarkersBaseline)->Unit(benchmark::kMillisecond);
 
-// Baseline of BM_StableSortByX: std::stable_sort of the point order by X, then the columns
-// gathered in that order.
-void BM_StableSortByXBaseline(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+// Points of a data set to sort: a normal cloud around a few units.
+std::pair<std::vector<double>, std::vector<double>> SortInput(std::size_t n) {
     std::mt19937 rng(5);
     std::normal_distribution<double> d(3, 10);
     std::vector<double> xs(n), ys(n);
@@ -223,6 +222,14 @@ void BM_StableSortByXBaseline(benchmark::State& state) {
         xs[i] = d(rng);
         ys[i] = d(rng);
     }
+    return {std::move(xs), std::move(ys)};
+}
+
+// Baseline of BM_StableSortByX: std::stable_sort of the point order by X, then the columns
+// gathered in that order.
+void BM_StableSortByXBaseline(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto [xs, ys] = SortInput(n);
     std::vector<double> x(n), y(n);
     std::vector<std::size_t> order(n);
     for (auto _ : state) {
@@ -241,17 +248,11 @@ BENCHMARK(BM_StableSortByXBaseline)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 
-// The sort alone, as placing the points after out-of-order adds runs it: points of a data set (a
-// normal cloud around a few units), fresh copies each time.
+// The sort alone, as placing the points after out-of-order adds runs it: fresh copies of the
+// points each time.
 void BM_StableSortByX(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    std::mt19937 rng(5);
-    std::normal_distribution<double> d(3, 10);
-    std::vector<double> xs(n), ys(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        xs[i] = d(rng);
-        ys[i] = d(rng);
-    }
+    const auto [xs, ys] = SortInput(n);
     std::vector<double> x(n), y(n);
     for (auto _ : state) {
         state.PauseTiming();

@@ -77,28 +77,32 @@ void BM_ComputeCovarianceMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-constexpr Eigenvector kPc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+const Eigenvector kPC{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
 
-// Animation frames over state.range(0) vectors of correlated data: prepare(zeroMean) once,
-// untimed (false: out of memory), then frame(zeroMean, xs, ys, k) for k = 1, 2, ...
-template <class Prepare, class Frame>
-void RunFrames(benchmark::State& state, const Prepare& prepare, const Frame& frame) {
+// Animation frames of the vectors, one frame(vectors, k, xs, ys) for k = 1, 2, ... an iteration,
+// after prepare(vectors) once, untimed (false: out of memory).
+template <class Frame, class Prepare>
+void RunFrames(benchmark::State& state, Frame frame, Prepare prepare) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
-    const TVectors data = MakeData(count);
-    const std::span<const DataVector> zeroMean(data.begin(), data.Size());
-    if (data.Size() != count || !prepare(zeroMean)) {
+    const TVectors zeroMean = MakeData(count);
+    const std::span<const DataVector> vectors(zeroMean.begin(), zeroMean.Size());
+    if (zeroMean.Size() != count || !prepare(vectors)) {
         state.SkipWithError("out of memory");
         return;
     }
     std::vector<double> xs(count), ys(count);
     int k = 0;
     for (auto _ : state) {
-        frame(zeroMean, std::span<double>(xs), std::span<double>(ys), ++k);
+        frame(vectors, ++k, xs, ys);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-const auto kNothingToPrepare = [](std::span<const DataVector>) { return true; };
+
+template <class Frame>
+void RunFrames(benchmark::State& state, Frame frame) {
+    RunFrames(state, frame, [](std::span<const DataVector>) { return true; });
+}
 
 int ProjectionFrameNumber(int k) {
     return (k - 1) % kProjectionFrames + 1;
@@ -107,8 +111,9 @@ int ProjectionFrameNumber(int k) {
 // One frame of the step 5 animation: t, p and the interpolated position of every point, on two
 // threads, computed anew in each frame.
 void BM_ProjectionAnimationFrame(benchmark::State& state) {
-    RunFrames(state, kNothingToPrepare, [](auto zeroMean, auto xs, auto ys, int k) {
-        ProjectionFrame(kPc, zeroMean, ProjectionFrameNumber(k), xs, ys);
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        ProjectionFrame(kPC, vectors, ProjectionFrameNumber(k), xs, ys);
     });
 }
 BENCHMARK(BM_ProjectionAnimationFrame)
@@ -118,11 +123,13 @@ BENCHMARK(BM_ProjectionAnimationFrame)
 
 // Baseline of BM_ProjectionAnimationFrame: the same frame, the plain loop on one thread.
 void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
-    RunFrames(state, kNothingToPrepare, [](auto zeroMean, auto xs, auto ys, int k) {
-        for (std::size_t i = 0; i < zeroMean.size(); ++i) {
-            const DataVector z = zeroMean[i];
-            const DataVector at = AnimationPosition(z, ProjectionPoint(kPc, NewValue(kPc, z)),
-                                                    ProjectionFrameNumber(k));
+    RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                        std::span<double> ys) {
+        const int frame = ProjectionFrameNumber(k);
+        for (std::size_t i = 0; i < vectors.size(); ++i) {
+            const DataVector z = vectors[i];
+            const DataVector at =
+                AnimationPosition(z, ProjectionPoint(kPC, NewValue(kPC, z)), frame);
             xs[i] = at.X;
             ys[i] = at.Y;
         }
@@ -135,10 +142,12 @@ BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::
 void BM_ProjectionAnimationFrameFromPaths(benchmark::State& state) {
     ProjectionPaths paths;
     RunFrames(
-        state, [&](auto zeroMean) { return paths.TryCompute(kPc, zeroMean); },
-        [&](auto zeroMean, auto xs, auto ys, int k) {
-            ProjectionFrame(paths.Paths(), zeroMean, ProjectionFrameNumber(k), xs, ys);
-        });
+        state,
+        [&paths](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                 std::span<double> ys) {
+            ProjectionFrame(paths.Paths(), vectors, ProjectionFrameNumber(k), xs, ys);
+        },
+        [&paths](std::span<const DataVector> vectors) { return paths.TryCompute(kPC, vectors); });
 }
 BENCHMARK(BM_ProjectionAnimationFrameFromPaths)
     ->Arg(1'000'000)
@@ -147,10 +156,11 @@ BENCHMARK(BM_ProjectionAnimationFrameFromPaths)
 
 // One frame of the step 6 rotation: t and the rotated point of every point, with their bounds.
 void BM_RotationFrame(benchmark::State& state) {
-    double angle = StartAngle(kPc);
-    RunFrames(state, kNothingToPrepare, [&](auto zeroMean, auto xs, auto ys, int) {
+    double angle = StartAngle(kPC);
+    RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
+                              std::span<double> ys) {
         angle = NextAngle(angle);
-        benchmark::DoNotOptimize(RotationFrame(kPc, zeroMean, RotationFor(angle), xs, ys));
+        benchmark::DoNotOptimize(RotationFrame(kPC, vectors, RotationFor(angle), xs, ys));
     });
 }
 BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
@@ -158,13 +168,14 @@ BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kM
 // Baseline of BM_RotationFrame: the frame without its bounds, then the separate pass over the
 // points that the automatic axes took before.
 void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {
-    double angle = StartAngle(kPc);
-    RunFrames(state, kNothingToPrepare, [&](auto zeroMean, auto xs, auto ys, int) {
+    double angle = StartAngle(kPC);
+    RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
+                              std::span<double> ys) {
         angle = NextAngle(angle);
         const Rotation rotation = RotationFor(angle);
-        ForEachHalf(zeroMean.size(), [&](std::size_t begin, std::size_t end) {
+        ForEachHalf(vectors.size(), [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const DataVector at = RotatedPoint(rotation, NewValue(kPc, zeroMean[i]));
+                const DataVector at = RotatedPoint(rotation, NewValue(kPC, vectors[i]));
                 xs[i] = at.X;
                 ys[i] = at.Y;
             }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice (a release
-# build, then one under AddressSanitizer + UndefinedBehaviorSanitizer), builds and tests the
-# Qt-free layers alone without Qt, and fuzzes the data file reader for a short while.
+# build, then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window
+# suites once more under a comma locale, builds and tests the Qt-free layers alone without Qt,
+# and fuzzes the data file reader for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,14 +18,17 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
 echo "== the Qt-free layers alone, with Qt out of reach"
 # Finding Qt is forbidden here, so a Qt-free library that came to need Qt fails to configure
 # or to compile instead of quietly pulling Qt in.
-cmake -S . -B build/core -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DMORVIK_CORE_ONLY=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake -S . -B build/core -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+  -DMORVIK_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build build/core -j "$jobs"
 if grep -qi 'qt6\|qtcore' build/core/compile_commands.json; then
   echo "a Qt-free target compiles with Qt's include paths" >&2
   exit 1
 fi
 ctest --test-dir build/core --output-on-failure --no-tests=error -j "$jobs"
+
+echo "== chart and window tests again under a comma locale (de_DE.UTF-8)"
+bash tests/locale/run-comma-locale.sh build/release
 
 echo "== one whole walk under valgrind memcheck"
 bash tests/valgrind/run-walk.sh build/release
@@ -44,3 +48,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build/fuzz --target fuzz_data_reader
   bash fuzz/run.sh build/fuzz 30
 fi
+
+echo "== Debian package: build, lintian, install, start and close, purge"
+bash tests/package/run.sh build/release

@@ -3,11 +3,11 @@
 #include "windows/form1.h"
 
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
@@ -16,6 +16,7 @@
 #include "windows/artwork.h"
 #include "windows/fonts.h"
 #include "windows/report_memo.h"
+#include "windows/sharp_picture.h"
 
 namespace {
 
@@ -71,9 +72,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, const QPixmap& pixmap) {
-    auto* picture = Named(new QLabel(parent), name);
-    picture->setPixmap(pixmap);
+// `spoken` names the picture for screen readers; `formulas` says its formulas in words.
+QLabel* MakePicture(QWidget* parent, const char* name, const QIcon& resolutions,
+                    const QString& spoken, const QString& formulas) {
+    auto* picture = Named(new morvik::SharpPicture(resolutions, QSize(225, 98), parent), name);
+    picture->setAccessibleName(spoken);
+    picture->setAccessibleDescription(formulas);
     picture->setGeometry(8, 18, 225, 98);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->hide();
@@ -90,6 +94,15 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
     dialog->setDefaultSuffix(defaultSuffix);
     // The save dialogs ask before replacing an existing file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Qt's own dialog completes a typed path with a popup list. When its folder is read only
+    // after the dialog has closed (a path typed quickly, then Return), the completer opens that
+    // popup over the main window, where it would swallow the next click. Detached from the name
+    // field when the dialog closes, it cannot; the field attaches it again when it next takes
+    // the focus.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            completer->setWidget(nullptr);
+    });
     return dialog;
 }
 
@@ -143,8 +156,19 @@ void TForm1::CreateControls() {
         MakeLabel(gbxHelpBox, "lblHelpLine3", QStringLiteral("help line 3"), 16, 72, regular);
     lblHelpLine4 =
         MakeLabel(gbxHelpBox, "lblHelpLine4", QStringLiteral("help line 4"), 16, 96, regular);
-    imgHelpStep3 = MakePicture(gbxHelpBox, "imgHelpStep3", morvik::HelpStep3Picture());
-    imgHelpStep4 = MakePicture(gbxHelpBox, "imgHelpStep4", morvik::HelpStep4Picture());
+    imgHelpStep3 = MakePicture(
+        gbxHelpBox, "imgHelpStep3", morvik::HelpStep3Picture(),
+        QStringLiteral("Covariance formulas"),
+        QStringLiteral(
+            "The covariance matrix has cov(x,x) and cov(x,y) in its first row and "
+            "cov(y,x) and cov(y,y) in its second. cov(x,y) is 1/n times the sum, for i "
+            "from 1 to n, of (X_i minus the mean of X) times (Y_i minus the mean of Y)."));
+    imgHelpStep4 = MakePicture(
+        gbxHelpBox, "imgHelpStep4", morvik::HelpStep4Picture(),
+        QStringLiteral("Eigenvector formulas"),
+        QStringLiteral("The matrix with the rows x11, x12 and x21, x22 times the vector v equals "
+                       "lambda times v. v: eigenvector. lambda: corresponding eigenvalue. "
+                       "Standard eigenvector: the length of v is 1."));
 
     gbxCalcBox = Named(new QGroupBox(QStringLiteral("Calculations Box"), this), "gbxCalcBox");
     gbxCalcBox->setGeometry(kCalcBoxRect);

@@ -52,10 +52,14 @@ TEST(Fixed3Test, FormatsEveryMagnitudeExactly) {
     }
 }
 
-TEST(Fixed3Test, DoesNotCrashOnValuesOutsideItsDomain) {
-    EXPECT_FALSE(Fixed3(std::numeric_limits<double>::infinity()).empty());
-    EXPECT_FALSE(Fixed3(-std::numeric_limits<double>::infinity()).empty());
-    EXPECT_FALSE(Fixed3(std::nan("")).empty());
+// The steps turn such values into an error before they reach the report; should one slip
+// through, it is written as a word, never as digits.
+TEST(Fixed3Test, WritesValuesOutsideItsDomainAsWords) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Fixed3(inf), "INF");
+    EXPECT_EQ(Fixed3(-inf), "-INF");
+    EXPECT_EQ(Fixed3(std::nan("")), "NAN");
+    EXPECT_EQ(Fixed3(-std::nan("")), "NAN");
 }
 
 }  // namespace

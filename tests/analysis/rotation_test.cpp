@@ -50,15 +50,31 @@ TEST(RotationTest, AnglesStepOneDegreeTowardZero) {
     }
 }
 
-TEST(RotationTest, RotationUsesTheCosineOfTheAbsoluteAngle) {
-    const Rotation up = RotationFor(30.7);
-    const Rotation down = RotationFor(-30.7);
-    EXPECT_EQ(up.CosAbs, down.CosAbs);
-    EXPECT_EQ(up.Sin, -down.Sin);
-
-    const DataVector onAxis = RotatedPoint(RotationFor(0), -2.5);
-    EXPECT_EQ(Bits(onAxis.X), Bits(-2.5));
-    EXPECT_EQ(Bits(onAxis.Y), Bits(-0.0));
+// A frame's point: theta = pi * a / 180 in extended precision, (cos|theta| * t, sin theta * t)
+// each rounded to a double. The expected bits were worked out with 300-bit arithmetic rounded
+// the same way; double arithmetic, or a double pi, misses several of them.
+TEST(RotationTest, FramePointsToTheLastBit) {
+    struct {
+        double Angle, T, X, Y;
+    } const cases[] = {
+        {29.699999999999992, 2.5, 0x1.15f64b2d7bd5bp+1, 0x1.3d17f2bf979d4p+0},
+        {29.699999999999992, -1.75, -0x1.85259c72e0919p+0, -0x1.bbee53d90775dp-1},
+        // A negative angle: the same X, the opposite Y.
+        {-29.699999999999992, 2.5, 0x1.15f64b2d7bd5bp+1, -0x1.3d17f2bf979d4p+0},
+        {-29.699999999999992, -1.75, -0x1.85259c72e0919p+0, 0x1.bbee53d90775dp-1},
+        {89, 2.5, 0x1.656cdf66c5466p-5, 0x1.3ff385ef98db6p+1},
+        {89, -1.75, -0x1.f46538c3142f5p-6, -0x1.bfee884f6f999p+0},
+        {0.69999999999999218, -1.75, -0x1.bff770d7fb4b3p+0, -0x1.5e492d54c5290p-6},
+        // On the axis the sine is zero and keeps the sign of t.
+        {0, -2.5, -2.5, -0.0},
+        {0, 2.5, 2.5, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Angle << " degrees, t = " << c.T);
+        const DataVector p = RotatedPoint(RotationFor(c.Angle), c.T);
+        EXPECT_EQ(Bits(p.X), Bits(c.X)) << std::hexfloat << p.X;
+        EXPECT_EQ(Bits(p.Y), Bits(c.Y)) << std::hexfloat << p.Y;
+    }
 }
 
 }  // namespace

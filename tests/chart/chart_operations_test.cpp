@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,8 +14,6 @@
 namespace morvik::chart {
 namespace {
 
-using Extended = long double;
-
 std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
@@ -25,51 +24,24 @@ void ExpectRange(const ChartAxis& axis, double minimum, double maximum) {
     EXPECT_EQ(Bits(axis.Maximum()), Bits(maximum)) << axis.Maximum() << " vs " << maximum;
 }
 
-// The fitted range as the arithmetic is defined: margin = |hi - lo| * 0.05 in extended
-// precision, rounded to double; each limit rounded to double.
-void ExpectFitted(const ChartModel& model, double lo, double hi) {
-    const double margin = static_cast<double>(std::fabs(Extended{hi} - lo) * 0.05L);
-    const double minimum = static_cast<double>(Extended{lo} - margin);
-    const double maximum = static_cast<double>(Extended{hi} + margin);
-    ExpectRange(model.BottomAxis, minimum, maximum);
-    ExpectRange(model.LeftAxis, minimum, maximum);
-}
-
 struct FitCase {
     const char* name;
     std::vector<std::array<double, 2>> series1, series3;
     bool active1, active3;
-    double lo, hi;            // expected bounds before the margin
-    double minimum, maximum;  // the documented result where there is one (NaN: none)
+    // lo - m and hi + m over the bounds [lo, hi], m = |hi - lo| * 0.05, each rounded to double.
+    double minimum, maximum;
 };
 
 TEST(FitAxesTest, BothAxesGetTheSameRangeWithAFivePercentMargin) {
-    const double none = std::nan("");
     const std::vector<FitCase> cases = {
-        {"X in [0,10], Y in [100,110]",
-         {{0, 100}, {10, 110}},
-         {},
-         true,
-         false,
-         0,
-         110,
-         -5.5,
-         115.5},
-        {"X in [-2,2], Y in [-1,1]", {{-2, -1}, {2, 1}, {0, 0}}, {}, true, false, -2, 2, -2.2, 2.2},
-        {"single vector", {{3, 5}}, {}, true, false, 3, 5, 2.9, 5.1},
-        {"both series", {{1, 2}}, {{-4, 3}}, true, true, -4, 3, none, none},
-        {"only Series3 counts",
-         {{-100, 100}},
-         {{0.5, 0.25}, {1, 2}},
-         false,
-         true,
-         0.25,
-         2,
-         none,
-         none},
-        {"neither active", {{7, 7}}, {{8, 8}}, false, false, 0, 0, 0, 0},
-        {"active but empty", {}, {}, true, true, 0, 0, 0, 0},
-        {"one value everywhere", {{4, 4}}, {}, true, false, 4, 4, 4, 4},
+        {"X in [0,10], Y in [100,110]", {{0, 100}, {10, 110}}, {}, true, false, -5.5, 115.5},
+        {"X in [-2,2], Y in [-1,1]", {{-2, -1}, {2, 1}, {0, 0}}, {}, true, false, -2.2, 2.2},
+        {"single vector", {{3, 5}}, {}, true, false, 2.9, 5.1},
+        {"both series", {{1, 2}}, {{-4, 3}}, true, true, -4.35, 3.35},
+        {"only Series3 counts", {{-100, 100}}, {{0.5, 0.25}, {1, 2}}, false, true, 0.1625, 2.0875},
+        {"neither active", {{7, 7}}, {{8, 8}}, false, false, 0, 0},
+        {"active but empty", {}, {}, true, true, 0, 0},
+        {"one value everywhere", {{4, 4}}, {}, true, false, 4, 4},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,11 +53,8 @@ TEST(FitAxesTest, BothAxesGetTheSameRangeWithAFivePercentMargin) {
         model.Series1.SetActive(c.active1);
         model.Series3.SetActive(c.active3);
         FitAxes(model);
-        ExpectFitted(model, c.lo, c.hi);
-        if (!std::isnan(c.minimum)) {
-            EXPECT_EQ(model.BottomAxis.Minimum(), c.minimum);
-            EXPECT_EQ(model.LeftAxis.Maximum(), c.maximum);
-        }
+        ExpectRange(model.BottomAxis, c.minimum, c.maximum);
+        ExpectRange(model.LeftAxis, c.minimum, c.maximum);
     }
 }
 
@@ -95,15 +64,16 @@ TEST(FitAxesTest, EndsBeyondTheDoubleRangeBecomeTheLargestDouble) {
     const double big = std::numeric_limits<double>::max();
     struct ClampCase {
         double x, y;              // with the point (0, 0)
-        double minimum, maximum;  // expected; NaN: as ExpectFitted computes it
+        double minimum, maximum;  // expected on both axes
     };
-    const double fitted = std::nan("");
+    // The margin |hi - lo| * 0.05 and the ends in extended precision, each rounded to a double.
+    const double tenthOfBig = 0x1.9999999999999p+1019;
     const ClampCase cases[] = {
         {-big, big, -big, big},
-        {0, big, fitted, big},
-        {-big, 0, -big, fitted},
-        {-1.75e308, 1e300, -big, fitted},
-        {big / 2, -big / 2, fitted, fitted},
+        {0, big, -tenthOfBig, big},
+        {-big, 0, -big, tenthOfBig},
+        {-1.75e308, 1e300, -big, 0x1.8ebbb8742fe64p+1019},
+        {big / 2, -big / 2, -0x1.1999999999999p+1023, 0x1.1999999999999p+1023},
     };
     for (const ClampCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -111,15 +81,8 @@ TEST(FitAxesTest, EndsBeyondTheDoubleRangeBecomeTheLargestDouble) {
         model.Series1.AddXY(c.x, c.y);
         model.Series1.AddXY(0, 0);
         FitAxes(model);
-        const double lo = std::fmin(0, std::fmin(c.x, c.y));
-        const double hi = std::fmax(0, std::fmax(c.x, c.y));
-        const double margin = static_cast<double>(std::fabs(Extended{hi} - lo) * 0.05L);
-        const double minimum =
-            std::isnan(c.minimum) ? static_cast<double>(Extended{lo} - margin) : c.minimum;
-        const double maximum =
-            std::isnan(c.maximum) ? static_cast<double>(Extended{hi} + margin) : c.maximum;
-        ExpectRange(model.BottomAxis, minimum, maximum);
-        ExpectRange(model.LeftAxis, minimum, maximum);
+        ExpectRange(model.BottomAxis, c.minimum, c.maximum);
+        ExpectRange(model.LeftAxis, c.minimum, c.maximum);
     }
 }
 
@@ -163,28 +126,17 @@ struct LineCase {
 // Axis ranges that are neither symmetric nor equal, so every branch picks visible limits.
 constexpr double kBottomMin = -4, kBottomMax = 6, kLeftMin = -3, kLeftMax = 5;
 
-Extended K(double x, double y) {
-    return static_cast<double>(Extended{y} / x);
-}
-double Times(double k, double v) {
-    return static_cast<double>(Extended{k} * v);
-}
-double Over(double v, double k) {
-    return static_cast<double>(Extended{v} / k);
-}
-
 TEST(DrawPrincipalComponentTest, EndPointsLieOnTheAxisLimits) {
-    const double k68 = static_cast<double>(K(0.6, 0.8));
-    const double k6m8 = static_cast<double>(K(0.6, -0.8));
-    const double k8m6 = static_cast<double>(K(0.8, -0.6));
     const double r = std::sqrt(0.5);
+    // k = y / x is rounded to a double (0.8 / 0.6: 1.3333333333333335), then each end point
+    // is k * limit or limit / k, rounded to a double.
     const std::vector<LineCase> cases = {
-        {"(0.6, 0.8) top and bottom", 0.6, 0.8, Over(kLeftMax, k68), kLeftMax, Over(kLeftMin, k68),
+        {"(0.6, 0.8) top and bottom", 0.6, 0.8, 3.7499999999999996, kLeftMax, -2.2499999999999996,
          kLeftMin},
-        {"(0.6, -0.8) top and bottom", 0.6, -0.8, Over(kLeftMax, k6m8), kLeftMax,
-         Over(kLeftMin, k6m8), kLeftMin},
-        {"(0.8, -0.6) left and right", 0.8, -0.6, kBottomMin, Times(k8m6, kBottomMin), kBottomMax,
-         Times(k8m6, kBottomMax)},
+        {"(0.6, -0.8) top and bottom", 0.6, -0.8, -3.7499999999999996, kLeftMax, 2.2499999999999996,
+         kLeftMin},
+        {"(0.8, -0.6) left and right", 0.8, -0.6, kBottomMin, 2.9999999999999996, kBottomMax,
+         -4.499999999999999},
         {"(1, 0) along the X axis", 1, 0, kBottomMax, 0, kBottomMin, -0.0},
         {"(0, 1) vertical", 0, 1, 0, kLeftMax, 0, kLeftMin},
         {"(-0, 1) vertical", -0.0, 1, 0, kLeftMax, 0, kLeftMin},

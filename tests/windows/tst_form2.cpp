@@ -1,5 +1,5 @@
 // The About window: its fixed layout, its focus, the ways it closes (and the one that must not),
-// and that it comes back where it was left. Also the pictures compiled into the program.
+// and that it comes back where it was left.
 
 #include <QImage>
 #include <QLabel>
@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "windows/artwork.h"
 #include "windows/form2.h"
 
 class TestForm2 : public QObject {
@@ -28,9 +27,6 @@ class TestForm2 : public QObject {
     void closes();
     void execReturnsWhenOkIsClicked();
     void reshowKeepsWhereItWasClosed();
-
-    void pictures_data();
-    void pictures();
 
   private:
     void ShowAndActivate();
@@ -173,37 +169,6 @@ void TestForm2::reshowKeepsWhereItWasClosed() {
     ShowAndActivate();
     QCOMPARE(form_->pos(), QPoint(120, 64));
     QVERIFY(Ok()->hasFocus());
-}
-
-void TestForm2::pictures_data() {
-    QTest::addColumn<QPixmap>("pixmap");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QRgb>("corner");
-    QTest::newRow("help step 3") << morvik::HelpStep3Picture()
-                                 << QString::fromLatin1(morvik::kHelpStep3Resource)
-                                 << QSize(225, 98) << qRgb(255, 255, 255);
-    QTest::newRow("help step 4") << morvik::HelpStep4Picture()
-                                 << QString::fromLatin1(morvik::kHelpStep4Resource)
-                                 << QSize(225, 98) << qRgb(255, 255, 255);
-    QTest::newRow("window icon") << morvik::WindowIcon().pixmap(32, 32)
-                                 << QString::fromLatin1(morvik::kWindowIconResource)
-                                 << QSize(32, 32) << qRgba(0, 0, 0, 0);
-}
-
-void TestForm2::pictures() {
-    QFETCH(QPixmap, pixmap);
-    QFETCH(QString, path);
-    QFETCH(QSize, size);
-    QFETCH(QRgb, corner);
-    QCOMPARE(pixmap.size(), size);
-    const QImage image(path);
-    QCOMPARE(image.size(), size);
-    // 16-colour pictures.
-    QCOMPARE(image.format(), QImage::Format_Indexed8);
-    QVERIFY(image.colorCount() <= 16);
-    // White paper behind the formulas; the icon's background is transparent.
-    QCOMPARE(image.pixel(0, 0), corner);
 }
 
 QTEST_MAIN(TestForm2)

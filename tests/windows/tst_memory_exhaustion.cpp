@@ -1,8 +1,9 @@
-// Exhausted memory in the window: reading a file whose vectors do not fit, step 2 when the
-// zero-mean copy does not fit, and step 5 when its chart points do not. Each case runs in a child
-// process (this executable started again) whose address space may grow only a little beyond what
-// the shown window already uses; the child reports the message boxes it saw, and the parent checks
-// that the program said so in words and did not crash.
+// Exhausted memory in the window: reading a file whose vectors do not fit, step 1 when the vectors
+// fit but their chart points do not, step 2 when the zero-mean copy does not fit, and step 5 when
+// its chart points do not. Each case runs in a child process (this executable started again)
+// whose address space may grow only a little beyond what the shown window already uses; the
+// child reports the message boxes it saw, and the parent checks that the program said so in
+// words and did not crash.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -31,9 +32,11 @@ constexpr int kVectors = 4 << 20;
 // What the window may allocate beyond its size once the limit is set: plenty for painting and
 // a message box, too little for the 64 MB of vectors.
 constexpr long kHeadroomBytes = 32L << 20;
-// Enough for the vectors and their chart points after a reading (64 MB each, and the growth
-// reserve of the vectors), but not for much more.
-constexpr long kReadingHeadroomBytes = 180L << 20;
+// Between what reading the vectors needs and what plotting them needs as well. Measured beyond
+// the shown window: reading takes about 130 MB (the vectors, the buffers and the second reading
+// thread), reading and plotting about 300 MB (64 MB of chart points and the buffers of the sort
+// that places them); the headroom lies in the middle, so that either may vary by 80 MB.
+constexpr long kPlottingHeadroomBytes = 216L << 20;
 
 const QString kProcessingErrorText = QStringLiteral(
     "Processing error:\nNot enough memory to store the data.\n\nApplication will be closed.");
@@ -77,7 +80,7 @@ int RunChild(int argc, char** argv) {
         f.form().OpenFile(path);
         Settle();
     } else if (which == "plotting") {
-        if (!LimitAddressSpaceTo(AddressSpaceBytes() + kReadingHeadroomBytes)) return 2;
+        if (!LimitAddressSpaceTo(AddressSpaceBytes() + kPlottingHeadroomBytes)) return 2;
         f.form().OpenFile(path);
         Settle();
     } else if (which == "step2" || which == "step5") {
@@ -132,7 +135,6 @@ int RunChild(int argc, char** argv) {
 enum Expected {
     DataStorage,  // the processing error about storing the data
     StepMemory,   // the sequencer's box about a step without memory
-    Orderly,      // either of them, or a step that succeeded
 };
 
 QString Escaped(QString text) {
@@ -157,18 +159,16 @@ class MemoryExhaustionTest : public QObject {
 
     // Data that cannot be stored ends the program through its own dialog; should the limit
     // be met first outside the data's storage on some machine, the sequencer's box is an
-    // orderly failure too. Memory that runs out elsewhere in a step (chart points) gets the
-    // sequencer's box and leaves a usable window.
+    // orderly failure too. Memory that runs out elsewhere in a step (chart points and their
+    // sorting) gets the sequencer's box and leaves a usable window.
     void reportsExhaustedMemory_data() {
         QTest::addColumn<QByteArray>("which");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("expected");
         QTest::newRow("reading the file") << QByteArray("reading") << 1 << int(DataStorage);
         QTest::newRow("step 2's zero-mean vectors") << QByteArray("step2") << 2 << int(DataStorage);
+        QTest::newRow("step 1's chart points") << QByteArray("plotting") << 1 << int(StepMemory);
         QTest::newRow("step 5's projection points") << QByteArray("step5") << 5 << int(StepMemory);
-        // The vectors and their chart points fit, the paint's sorting of the points (added
-        // with X not ascending) does not.
-        QTest::newRow("plotting unsorted points") << QByteArray("plotting") << 1 << int(Orderly);
     }
 
     void reportsExhaustedMemory() {
@@ -194,7 +194,6 @@ class MemoryExhaustionTest : public QObject {
         const QStringList boxes = lines.filter(QRegularExpression(QStringLiteral("^box ")));
         QVERIFY(lines.contains(QStringLiteral("step %1").arg(step)));
         QVERIFY(lines.contains(QStringLiteral("busy shown 0")));
-        if (expected == Orderly && boxes.isEmpty()) return;
         QVERIFY2(boxes.size() == 1, qPrintable(out));
         const QString stepBox = QStringLiteral("box %1 ").arg(int(QMessageBox::Critical));
         if (expected == StepMemory || boxes[0].startsWith(stepBox)) {

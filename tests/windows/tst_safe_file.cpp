@@ -6,12 +6,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "support/window_test_support.h"
 #include "windows/safe_file.h"
 
 using morvik::testing::ReadAll;
+
+namespace {
+
+// A failed save names the system's reason in the user's language, as strerror words it.
+QString CannotCreate(const QString& path, int error) {
+    return QStringLiteral("Cannot create file \"%1\". %2.")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+}  // namespace
 
 class SafeFileTest : public QObject {
     Q_OBJECT
@@ -33,19 +45,17 @@ class SafeFileTest : public QObject {
 
     void failures_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << "no-such-folder/out.txt"
-                                        << "No such file or directory";
-        QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << "File name too long";
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "no-such-folder/out.txt" << ENOENT;
+        QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << ENAMETOOLONG;
     }
 
     void failures() {
         QFETCH(QString, name);
-        QFETCH(QString, reason);
+        QFETCH(int, error);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QCOMPARE(morvik::WriteFileSafely(path, "text"),
-                 QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason));
+        QCOMPARE(morvik::WriteFileSafely(path, "text"), CannotCreate(path, error));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -54,8 +64,7 @@ class SafeFileTest : public QObject {
         const QString path = dir.filePath("readonly.txt");
         QCOMPARE(morvik::WriteFileSafely(path, "keep me"), QString());
         QFile::setPermissions(path, QFileDevice::ReadOwner);
-        QCOMPARE(morvik::WriteFileSafely(path, "replaced"),
-                 QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(path));
+        QCOMPARE(morvik::WriteFileSafely(path, "replaced"), CannotCreate(path, EACCES));
         QCOMPARE(ReadAll(path), QByteArray("keep me"));
     }
 

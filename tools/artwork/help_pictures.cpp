@@ -56,27 +56,29 @@ Box Vec(const Fonts& f) {
     return VectorArrow(f.I(QStringLiteral("v")), 2, 1);
 }
 
-// A white 225 x 98 canvas painted by `paint`, reduced to a 16-level grey palette. It is drawn
-// four times larger and averaged down: the glyphs keep their true (serif) shapes, which the
-// hinter flattens at this size, and the rules stay sharp because they lie on whole pixels.
+// A white 225 x 98 canvas painted by `paint` at `ratio` device pixels per pixel, reduced to a
+// 16-level grey palette. It is drawn four times larger and averaged down: the glyphs keep their
+// true (serif) shapes, which the hinter flattens at this size, and the rules stay sharp because
+// they lie on whole pixels at every whole ratio.
 template <typename Paint>
-QImage Render(Paint paint) {
+QImage Render(Paint paint, int ratio) {
     constexpr int kScale = 4;
-    QImage canvas(kHelpWidth * kScale, kHelpHeight * kScale, QImage::Format_RGB32);
+    const int width = kHelpWidth * ratio, height = kHelpHeight * ratio;
+    QImage canvas(width * kScale, height * kScale, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.scale(kScale, kScale);
+        painter.scale(kScale * ratio, kScale * ratio);
         paint(painter);
     }
-    QImage indexed(kHelpWidth, kHelpHeight, QImage::Format_Indexed8);
+    QImage indexed(width, height, QImage::Format_Indexed8);
     QList<QRgb> greys;
     for (int level = 0; level < 16; ++level) greys.append(qRgb(level * 17, level * 17, level * 17));
     indexed.setColorTable(greys);
-    for (int y = 0; y < kHelpHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         uchar* target = indexed.scanLine(y);
-        for (int x = 0; x < kHelpWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             int sum = 0;
             for (int dy = 0; dy < kScale; ++dy) {
                 const QRgb* source =
@@ -107,7 +109,7 @@ void Stack(QPainter& painter, const std::vector<Box>& boxes, const std::vector<i
 
 }  // namespace
 
-QImage CovariancePicture() {
+QImage CovariancePicture(int ratio) {
     const Fonts f(15);
     const int axis = f.Axis();
     const Box matrix = ParenMatrix(
@@ -127,10 +129,10 @@ QImage CovariancePicture() {
     const Box formula = Row({Cov(f, "x", "y"), Space(3), f.R("="), Space(3), oneOverN, Space(2),
                              sum, Space(2), difference("X"), difference("Y")});
 
-    return Render([&](QPainter& painter) { Stack(painter, {matrix, formula}, {0, 8}); });
+    return Render([&](QPainter& painter) { Stack(painter, {matrix, formula}, {0, 8}); }, ratio);
 }
 
-QImage EigenvectorPicture() {
+QImage EigenvectorPicture(int ratio) {
     const Fonts f(15);
     const Fonts legendFonts(14);
     const int axis = f.Axis();
@@ -149,7 +151,7 @@ QImage EigenvectorPicture() {
 
     const Box legend = Column({line1, line2, line3}, 16);
 
-    return Render([&](QPainter& painter) { Stack(painter, {equation, legend}, {0, 5}); });
+    return Render([&](QPainter& painter) { Stack(painter, {equation, legend}, {0, 5}); }, ratio);
 }
 
 }  // namespace artwork

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "analysis/number_format.h"
 
 namespace morvik::chart {
 
@@ -35,22 +37,24 @@ std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixel
 QString AxisLabel(double value, const QLocale& locale) {
     if (!std::isfinite(value)) return {};
     if (std::fabs(value) >= 1e15) return locale.toString(value, 'g', 15);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", std::fabs(value));
-    std::string digits(buffer);
-    const std::size_t point = digits.find('.');
-    std::string integer = digits.substr(0, point);
-    std::string fraction = digits.substr(point + 1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    // Fixed3 rounds the exact binary value half away from zero, as the report does, and writes
+    // "[-]digits.ddd" whatever locale the C library has.
+    const std::string fixed = Fixed3(value);
+    const std::size_t sign = fixed.front() == '-' ? 1 : 0;
+    const std::size_t point = fixed.find('.');
+    const std::string_view integer(fixed.data() + sign, point - sign);
+    std::string_view fraction(fixed.data() + point + 1, fixed.size() - point - 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
     QString text;
     // A value that rounds to zero has no sign.
-    if (std::signbit(value) && (integer != "0" || !fraction.empty())) text += QLatin1Char('-');
+    if (sign != 0 && (integer != "0" || !fraction.empty())) text += QLatin1Char('-');
     const QString group = locale.groupSeparator();
     for (std::size_t i = 0; i < integer.size(); ++i) {
         if (i > 0 && (integer.size() - i) % 3 == 0) text += group;
         text += QLatin1Char(integer[i]);
     }
-    if (!fraction.empty()) text += locale.decimalPoint() + QString::fromLatin1(fraction);
+    if (!fraction.empty())
+        text += locale.decimalPoint() + QLatin1String(fraction.data(), qsizetype(fraction.size()));
     return text;
 }
 

@@ -14,8 +14,9 @@ std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixel
                               double minSpacing);
 
 // "#,##0.###": at most three decimals with trailing zeros dropped, digit groups of three in
-// the integer part, with the locale's group and decimal separators. Values of 1E15 and more
-// are written in exponent form.
+// the integer part, with the locale's group and decimal separators; rounded half away from
+// zero on the exact value, and the same whatever locale the C library has. A value that rounds
+// to zero has no sign. Magnitudes of 1E15 and more are written in exponent form.
 QString AxisLabel(double value, const QLocale& locale);
 
 }  // namespace morvik::chart

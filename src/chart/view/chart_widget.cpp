@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "chart/view/axis_labels.h"
+
 namespace morvik::chart {
 namespace {
 
@@ -22,6 +24,7 @@ bool FitsInDouble(long double v) {
 
 ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Chart"));
     model_.SetChangedCallback([this] { update(); });
 }
 
@@ -29,7 +32,45 @@ QImage ChartWidget::RenderImage() {
     QImage image(size(), QImage::Format_RGB32);
     if (image.isNull()) return image;
     layout_ = renderer_.Render(model_, image, font(), locale());
+    UpdateDescription();
     return image;
+}
+
+QString ChartWidget::Description() const {
+    const auto number = [this](double value) { return AxisLabel(value, locale()); };
+    const auto count = [](const ChartSeries& series, const char* one, const char* many) {
+        const std::size_t n = series.Count();
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    QStringList parts;
+    if (model_.Series1.Active()) parts << count(model_.Series1, "data point", "data points");
+    if (model_.Series3.Active() && model_.Series3.Count() > 0)
+        parts << count(model_.Series3, "projected point", "projected points");
+    if (model_.Series4.Active() && model_.Series4.Count() > 0)
+        parts << count(model_.Series4, "projection line", "projection lines");
+    const ChartSeries& line = model_.Series2;
+    if (line.Active() && line.Count() >= 2) {
+        const auto xs = line.XValues(), ys = line.YValues();
+        parts << QStringLiteral("principal component line from (%1; %2) to (%3; %4)")
+                     .arg(number(xs.front()), number(ys.front()), number(xs.back()),
+                          number(ys.back()));
+    }
+    const auto axis = [&](const char* name, const ChartAxis& a) {
+        // A range without width (all points on one line) is drawn as one tick in the middle.
+        if (a.Minimum() == a.Maximum())
+            return QStringLiteral("%1 axis only at %2")
+                .arg(QLatin1String(name), number(a.Minimum()));
+        return QStringLiteral("%1 axis from %2 to %3")
+            .arg(QLatin1String(name), number(a.Minimum()), number(a.Maximum()));
+    };
+    parts << axis("X", model_.BottomAxis) << axis("Y", model_.LeftAxis);
+    return QStringLiteral("Scatter chart: ") + parts.join(QStringLiteral(", "));
+}
+
+void ChartWidget::UpdateDescription() {
+    // Setting the description notifies screen readers; only a change is worth telling.
+    const QString description = Description();
+    if (description != accessibleDescription()) setAccessibleDescription(description);
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
@@ -61,6 +102,7 @@ void ChartWidget::paintEvent(QPaintEvent*) {
         painter.drawRect(QRect(dragStart_, dragLast_).normalized());
     }
     painter.end();
+    if (!reuse) UpdateDescription();
     model_.MarkDrawn();
     emit repainted();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The chart widget: draws a ChartModel fast (markers blitted straight into an image), zooms
 // with a left drag towards the lower right, undoes zoom and scroll with a left drag any
-// other way, scrolls with a right drag, and renders itself into an image for saving.
+// other way, scrolls with a right drag, and renders itself into an image for saving. For screen
+// readers it is named "Chart" and describes what it shows after every drawing.
 
 #include <QImage>
 #include <QPoint>
@@ -51,6 +52,10 @@ class ChartWidget : public QWidget {
     };
     enum class Drag { None, Zoom, Scroll };
 
+    // "Scatter chart: 10 data points, ..., X axis from 0.37 to 3.23, ...": the shown series and
+    // the axis ranges as drawn, numbers as the axis labels write them.
+    QString Description() const;
+    void UpdateDescription();
     void SaveAxesOnce();
     void RestoreAxes();
     void Zoom(QPoint from, QPoint to);

@@ -1,0 +1,116 @@
+// What a screen reader finds in the main window: the chart's name and a description of what it
+// shows, updated with each step, and the step, the help lines and the report with their text,
+// all reached from the window through the accessibility tree.
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QLocale>
+#include <QTest>
+
+#include "chart/view/chart_widget.h"
+#include "support/window_test_support.h"
+
+using namespace morvik::testing;
+
+namespace {
+
+// The description writes its numbers in the user's locale (the comma-locale pass runs this too);
+// the expected texts below are written with ".".
+QString InLocale(QString text) {
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// The visible interfaces under `root`, as "name" or, for text fields, their whole text.
+QStringList VisibleTexts(QAccessibleInterface* root) {
+    QStringList texts;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr || child->state().invisible) continue;
+        if (QAccessibleTextInterface* text = child->textInterface())
+            texts.append(text->text(0, text->characterCount()));
+        else
+            texts.append(child->text(QAccessible::Name));
+        texts.append(VisibleTexts(child));
+    }
+    return texts;
+}
+
+// The interface under `root` whose name is `name`, or none.
+QAccessibleInterface* Named(QAccessibleInterface* root, const QString& name) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr) continue;
+        if (child->text(QAccessible::Name) == name) return child;
+        if (QAccessibleInterface* found = Named(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void stepsReachTheScreenReader() {
+        ShownForm f;
+        DataFiles files;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form());
+        QVERIFY(window);
+        QAccessibleInterface* chart = Named(window, QStringLiteral("Chart"));
+        QVERIFY(chart);
+        QCOMPARE(chart->object(), f.form().Chart());
+        const auto description = [chart] { return chart->text(QAccessible::Description); };
+
+        f.form().OpenFile(files.write("four.txt", "1 1\n2 2\n3 5\n4 4\n"));
+        // Both axes: 1 to 5 with 5 % more on each side.
+        QTRY_COMPARE(description(), InLocale(QStringLiteral(
+                                        "Scatter chart: 4 data points, X axis from 0.8 to 5.2, "
+                                        "Y axis from 0.8 to 5.2")));
+        QStringList texts = VisibleTexts(window);
+        for (const char* expected :
+             {"Step", "1", "/6", "Read data set", "four.txt", "- Open file with data vectors",
+              "- Graph: zoom with LMB, shift with RMB"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(texts.contains(f.form().ReportLines().join('\n')));
+
+        f.button("btnNext")->click();
+        QTRY_COMPARE(description(), InLocale(QStringLiteral(
+                                        "Scatter chart: 4 data points, X axis from -2.2 to 2.2, "
+                                        "Y axis from -2.2 to 2.2")));
+        texts = VisibleTexts(window);
+        QVERIFY(texts.contains("Subtract the mean"));
+        QVERIFY(texts.contains("- Calculate mean for each dimension"));
+        QVERIFY(texts.contains(f.form().ReportLines().join('\n')));
+
+        // Steps 3 and 4 show a formula picture instead of the help lines, named in words.
+        f.button("btnNext")->click();
+        texts = VisibleTexts(window);
+        QVERIFY(texts.contains("Covariance matrix"));
+        QVERIFY(!texts.contains("- Calculate mean for each dimension"));
+        QVERIFY(texts.contains("Covariance formulas"));
+        QVERIFY(Named(window, "Covariance formulas")
+                    ->text(QAccessible::Description)
+                    .contains("cov(x,y) is 1/n times the sum"));
+        QVERIFY(texts.contains(f.form().ReportLines().join('\n')));
+
+        AnimationRecorder animation(f.form());
+        f.button("btnNext")->click();
+        QVERIFY(VisibleTexts(window).contains("Eigenvector formulas"));
+        // Step 5 ends with the data points moved onto the principal component.
+        f.button("btnNext")->click();
+        QTRY_COMPARE(
+            description(),
+            InLocale(QStringLiteral("Scatter chart: 4 projected points, principal component line "
+                                    "from (-1.521; -2.281) to (1.469; 2.204), X axis from -2.281 "
+                                    "to 2.204, Y axis from -2.281 to 2.204")));
+        // Step 6 turns them onto the X axis.
+        f.button("btnNext")->click();
+        QTRY_COMPARE(
+            description(),
+            InLocale(QStringLiteral("Scatter chart: 4 projected points, principal component line "
+                                    "from (-5.173; 0) to (5.122; 0), X axis from -5.288 to "
+                                    "5.237, Y axis only at 0")));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
