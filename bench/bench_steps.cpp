@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -189,6 +190,30 @@ BENCHMARK(BM_RotationFrameAndBoundsPassBaseline)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// The floor the frames are measured against: summing a 256 MB array of doubles, on one thread
+// (argument 1) or split over two (argument 2), as fast as memory delivers it.
+void BM_ReadSumFloor(benchmark::State& state) {
+    std::vector<double> values(std::size_t{256} << 17, 1.0);
+    const bool twoThreads = state.range(0) == 2;
+    for (auto _ : state) {
+        std::array<double, 2> sums{};
+        RunInTwoParts(twoThreads, [&](int part) {
+            const std::size_t n = values.size();
+            const std::size_t begin = twoThreads ? PartBegin(n, part) : (part == 0 ? 0 : n);
+            const std::size_t end = twoThreads ? PartEnd(n, part) : n;
+            // Four running sums, so the additions keep up with memory.
+            std::array<double, 4> sum{};
+            for (std::size_t i = begin; i + 4 <= end; i += 4)
+                for (std::size_t k = 0; k < 4; ++k) sum[k] += values[i + k];
+            sums[static_cast<std::size_t>(part)] = sum[0] + sum[1] + sum[2] + sum[3];
+        });
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(values.size() * sizeof(double)));
+}
+BENCHMARK(BM_ReadSumFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvik

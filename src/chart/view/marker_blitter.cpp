@@ -163,12 +163,18 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
     // of a large series on a thread of its own); reversing that walk keeps the point order.
     const std::size_t areaSize = static_cast<std::size_t>(areaWidth) * areaHeight;
     const bool split = n >= kTwoPartsMinimum;
+    // Room for every centre the area can hold, asked for here once: growing by doubling would
+    // touch up to twice the memory, and on the second thread in an arena of its own.
+    for (auto& centres : scratch.centres) {
+        centres.clear();
+        centres.reserve(std::min(areaSize, n));
+    }
+    plan.centres.reserve(std::min(areaSize, n));
     RunInTwoParts(split, [&](int part) {
         if (!split && part == 1) return;
         auto& covered = scratch.covered[static_cast<std::size_t>(part)];
         auto& centres = scratch.centres[static_cast<std::size_t>(part)];
         covered.assign(areaSize, 0);
-        centres.clear();
         const std::size_t begin = split ? PartBegin(n, part) : 0;
         const std::size_t end = split ? PartEnd(n, part) : n;
         for (std::size_t i = end; i-- > begin;) {
