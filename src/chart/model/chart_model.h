@@ -73,8 +73,11 @@ class ChartSeries {
     // Bounds handed over with ValuesChanged are taken as they are, without the pass.
     ValueBounds Bounds() const;
     // Goes up with every change of the values or their order (not of the look): a drawing of
-    // the same revision shows the same points.
+    // the same revision of the same series (the same Identity) shows the same points.
     std::uint64_t Revision() const { return revision_; }
+    // Different for every series the program ever creates, also one at the address of an
+    // earlier one.
+    std::uint64_t Identity() const { return identity_; }
 
     // Writing positions by index, as the animation frames do: places pending points first, and
     // from then on the series no longer takes its X values for ascending. Call ValuesChanged()
@@ -126,6 +129,7 @@ class ChartSeries {
     LineStyle penStyle_ = LineStyle::Solid;
     std::vector<double> x_, y_, endX_, endY_;  // end columns only for arrows
     Order order_ = Order::Ascending;
+    std::uint64_t identity_;
     std::uint64_t revision_ = 0;
     std::optional<RunningBounds> knownBounds_;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -10,8 +11,15 @@
 
 namespace morvik::chart {
 
+namespace {
+std::uint64_t NewSeriesIdentity() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
 ChartSeries::ChartSeries(ChartModel& owner, SeriesKind kind, std::string title)
-    : owner_(owner), kind_(kind), title_(std::move(title)) {}
+    : owner_(owner), kind_(kind), title_(std::move(title)), identity_(NewSeriesIdentity()) {}
 
 void ChartSeries::SetActive(bool active) {
     if (active_ == active) return;

@@ -276,7 +276,7 @@ const MarkerPlan& ChartRenderer::PlanOf(const ChartSeries& series, CachedPlan& c
                                             y.PixelAtMin(), y.PixelAtMax()};
     const std::array<int, 4> clip = {canvas.left, canvas.top, canvas.right, canvas.bottom};
     // Compared by their bits: a range from -0 is not taken for one from +0.
-    const bool same = cache.valid && cache.series == &series &&
+    const bool same = cache.valid && cache.series == series.Identity() &&
                       cache.revision == series.Revision() &&
                       std::memcmp(cache.mappings.data(), mappings.data(), sizeof mappings) == 0 &&
                       cache.clip == clip && cache.plan.size == series.PointerSize() &&
@@ -285,7 +285,7 @@ const MarkerPlan& ChartRenderer::PlanOf(const ChartSeries& series, CachedPlan& c
     cache.valid = false;
     PlanMarkers(canvas, x, y, series.XValues(), series.YValues(), series.PointerSize(), scratch_,
                 cache.plan, ratio);
-    cache.series = &series;
+    cache.series = series.Identity();
     cache.revision = series.Revision();
     cache.mappings = mappings;
     cache.clip = clip;

@@ -66,7 +66,7 @@ class ChartRenderer {
     // drawn stay the same: a series that does not move (the projection points while the data
     // points move onto them) is then drawn without a pass over its points.
     struct CachedPlan {
-        const ChartSeries* series = nullptr;
+        std::uint64_t series = 0;  // its Identity
         std::uint64_t revision = 0;
         std::array<double, 8> mappings{};
         std::array<int, 4> clip{};
