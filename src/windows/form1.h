@@ -53,49 +53,49 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private slots:
-    void btnDataClick();
-    void btnNextClick();
-    void btnBackClick();
-    void btnSaveCalcClick();
-    void btnSaveGraphClick();
-    void btnAboutClick();
-    void chbxShowProjectionLinesClick();
-    void chrtGraphResize();
+    void btnDataClick();                  // "Open file...": the open dialog, then OpenFile
+    void btnNextClick();                  // "Next  >": the next step
+    void btnBackClick();                  // "<  Back": the step before
+    void btnSaveCalcClick();              // the report's "Save...": the report as text
+    void btnSaveGraphClick();             // the chart's "Save...": the chart as a bitmap
+    void btnAboutClick();                 // "About...": the About window
+    void chbxShowProjectionLinesClick();  // the hidden check box: shows or hides Series4
+    void chrtGraphResize();               // keeps the chart square
 
   private:
     void CreateControls();
-    void FormCreate();
-    void FormShow();
-    void FormConstrainedResize();
+    void FormCreate();             // the state when the window is created
+    void FormShow();               // the first showing: step 1
+    void FormConstrainedResize();  // the width follows the square chart
 
     // Sequencer.
-    void ResetSteps();
-    void ShowStepName();
-    void ShowStepHelp();
-    void UpdateStepButtons();
-    void UpdateNextAfterStep();
-    void ShowProcessInfo();
-    void RunStep();
-    bool RunStepComputation();
-    void ShowNothingOfFailedStep();
-    void ClearData();
-    void ProcessingError(const QString& Msg);
+    void ResetSteps();               // back to step 1 with empty report and series
+    void ShowStepName();             // the step's number and name
+    void ShowStepHelp();             // the step's help lines or formula picture
+    void UpdateStepButtons();        // "<  Back" and "Next  >" before a step runs
+    void UpdateNextAfterStep();      // "Next  >" after steps 1 and 4, by their result
+    void ShowProcessInfo();          // the process label in place of the report while busy
+    void RunStep();                  // shows the step and runs its computation
+    bool RunStepComputation();       // the computation chosen by Step, its failures reported
+    void ShowNothingOfFailedStep();  // empties what a failed step may have half shown
+    void ClearData();                // forgets the data set and the file name
+    void ProcessingError(const QString& Msg);  // the fatal error dialog, then the end
 
     // Step computations.
-    bool ReadDataSet();
-    bool SubtractMean();
-    bool ComputeCovariance();
-    bool ComputeEigenvectors();
-    bool ShowPrincipalComponent();
-    void MoveDataToProjection();
-    bool DeriveNewDataSet();
+    bool ReadDataSet();             // step 1: reads and lists the vectors
+    bool SubtractMean();            // step 2: the zero-mean vectors
+    bool ComputeCovariance();       // step 3: the covariance matrix
+    bool ComputeEigenvectors();     // step 4: eigenvalues, eigenvectors, PCVector
+    bool ShowPrincipalComponent();  // step 5: the line, projection lines and the animation
+    void MoveDataToProjection();    // step 5's animation of the points onto their projections
+    bool DeriveNewDataSet();        // step 6: the points turned onto the X axis
 
     // Chart operations.
-    void ShowStepSeries();
-    void SetPointSize(int size);
-    void FitAxes();
-    void DrawPrincipalComponent();
-    void PlaceAddedPoints();
+    void ShowStepSeries();          // which series the current step shows
+    void SetPointSize(int size);    // marker size of the data and projection points
+    void FitAxes();                 // both axes to one range around the shown points
+    void DrawPrincipalComponent();  // Series2 along PCVector
+    void PlaceAddedPoints();        // points added out of X order take their places
     morvik::chart::ChartModel& ChartModel();
 
     // Analysis state.

@@ -341,13 +341,10 @@ TEST(SeriesOrderTest, ReadsDoNotPlaceAndPlacingIsExplicit) {
     ChartModel model;
     ChartSeries& s = model.Series1;
     for (const Point& p : {Point{1, 0}, Point{3, 1}, Point{2, 2}, Point{0, 3}}) s.AddXY(p.x, p.y);
-    EXPECT_TRUE(s.HasPendingPoints());
-    const std::vector<double> waiting(s.XValues().begin(), s.XValues().end());
-    EXPECT_EQ(waiting, (std::vector<double>{1, 3, 2, 0}));
-    EXPECT_TRUE(s.HasPendingPoints());
-    s.PlacePendingPoints();
-    EXPECT_FALSE(s.HasPendingPoints());
-    ExpectSeries(s, {{0, 3}, {1, 0}, {2, 2}, {3, 1}});
+    const auto xs = [&s] { return std::vector<double>(s.XValues().begin(), s.XValues().end()); };
+    EXPECT_EQ(xs(), (std::vector<double>{1, 3, 2, 0}));
+    EXPECT_EQ(xs(), (std::vector<double>{1, 3, 2, 0}));  // reading twice changed nothing
+    ExpectSeries(s, {{0, 3}, {1, 0}, {2, 2}, {3, 1}});   // places them
 }
 
 TEST(SeriesBoundsTest, EmptyAndNaNValuesGiveZeroOrAreSkipped) {

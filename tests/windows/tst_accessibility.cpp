@@ -13,12 +13,6 @@ using namespace morvik::testing;
 
 namespace {
 
-// The description writes its numbers in the user's locale (the comma-locale pass runs this too);
-// the expected texts below are written with ".".
-QString InLocale(QString text) {
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 // The visible interfaces under `root`, as "name" or, for text fields, their whole text.
 QStringList VisibleTexts(QAccessibleInterface* root) {
     QStringList texts;
@@ -32,6 +26,12 @@ QStringList VisibleTexts(QAccessibleInterface* root) {
         texts.append(VisibleTexts(child));
     }
     return texts;
+}
+
+// `text` with the locale's decimal separator: the description writes numbers as the axis
+// labels do.
+QString InLocale(QString text) {
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // The interface under `root` whose name is `name`, or none.

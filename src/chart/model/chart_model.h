@@ -61,7 +61,6 @@ class ChartSeries {
     // Moves the points added out of X order to their places (see the order rule). May throw
     // std::bad_alloc, leaving the points unplaced.
     void PlacePendingPoints();
-    bool HasPendingPoints() const { return order_ == Order::SortPending; }
 
     // Reads, in index order. For a point series the end values are the points themselves.
     std::size_t Count() const { return x_.size(); }
