@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -15,6 +16,7 @@
 #include "analysis/rotation.h"
 #include "analysis/step_reports.h"
 #include "analysis/vectors.h"
+#include "parallel/two_parts.h"
 
 namespace morvik {
 namespace {
@@ -78,16 +80,17 @@ BENCHMARK(BM_ComputeCovarianceMatrix)->Arg(10'000'000)->Unit(benchmark::kMillise
 
 const Eigenvector kPC{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
 
-// Animation frames of the vectors, one frame(vectors, k, xs, ys) for k = 1, 2, ... an iteration.
-template <class Frame>
-void RunFrames(benchmark::State& state, Frame frame) {
+// Animation frames of the vectors, one frame(vectors, k, xs, ys) for k = 1, 2, ... an iteration,
+// after prepare(vectors) once, untimed (false: out of memory).
+template <class Frame, class Prepare>
+void RunFrames(benchmark::State& state, Frame frame, Prepare prepare) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const TVectors zeroMean = MakeData(count);
-    if (zeroMean.Size() != count) {
+    const std::span<const DataVector> vectors(zeroMean.begin(), zeroMean.Size());
+    if (zeroMean.Size() != count || !prepare(vectors)) {
         state.SkipWithError("out of memory");
         return;
     }
-    const std::span<const DataVector> vectors(zeroMean.begin(), count);
     std::vector<double> xs(count), ys(count);
     int k = 0;
     for (auto _ : state) {
@@ -97,12 +100,17 @@ void RunFrames(benchmark::State& state, Frame frame) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+template <class Frame>
+void RunFrames(benchmark::State& state, Frame frame) {
+    RunFrames(state, frame, [](std::span<const DataVector>) { return true; });
+}
+
 int ProjectionFrameNumber(int k) {
     return (k - 1) % kProjectionFrames + 1;
 }
 
-// One frame of the step 5 animation: t, p and the interpolated position of every point, as the
-// main window computes it.
+// One frame of the step 5 animation: t, p and the interpolated position of every point, on two
+// threads, computed anew in each frame.
 void BM_ProjectionAnimationFrame(benchmark::State& state) {
     RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
                         std::span<double> ys) {
@@ -130,16 +138,82 @@ void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectionAnimationFrameBaseline)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// One frame of the step 6 rotation: t and the rotated point of every point.
+// The same frame from the paths p - z computed once for all frames, as the main window computes
+// it (BM_ProjectionAnimationFrame is its baseline).
+void BM_ProjectionAnimationFrameFromPaths(benchmark::State& state) {
+    ProjectionPaths paths;
+    RunFrames(
+        state,
+        [&paths](std::span<const DataVector> vectors, int k, std::span<double> xs,
+                 std::span<double> ys) {
+            ProjectionFrame(paths.Paths(), vectors, ProjectionFrameNumber(k), xs, ys);
+        },
+        [&paths](std::span<const DataVector> vectors) { return paths.TryCompute(kPC, vectors); });
+}
+BENCHMARK(BM_ProjectionAnimationFrameFromPaths)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the step 6 rotation: t and the rotated point of every point, with their bounds.
 void BM_RotationFrame(benchmark::State& state) {
     double angle = StartAngle(kPC);
     RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
                               std::span<double> ys) {
         angle = NextAngle(angle);
-        RotationFrame(kPC, vectors, RotationFor(angle), xs, ys);
+        benchmark::DoNotOptimize(RotationFrame(kPC, vectors, RotationFor(angle), xs, ys));
     });
 }
 BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Baseline of BM_RotationFrame: the frame without its bounds, then the separate pass over the
+// points that the automatic axes took before.
+void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {
+    double angle = StartAngle(kPC);
+    RunFrames(state, [&angle](std::span<const DataVector> vectors, int, std::span<double> xs,
+                              std::span<double> ys) {
+        angle = NextAngle(angle);
+        const Rotation rotation = RotationFor(angle);
+        ForEachHalf(vectors.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const DataVector at = RotatedPoint(rotation, NewValue(kPC, vectors[i]));
+                xs[i] = at.X;
+                ys[i] = at.Y;
+            }
+        });
+        RunningBounds bounds;
+        bounds.Add(xs, ys);
+        benchmark::DoNotOptimize(bounds);
+    });
+}
+BENCHMARK(BM_RotationFrameAndBoundsPassBaseline)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The floor the frames are measured against: summing a 256 MB array of doubles, on one thread
+// (argument 1) or split over two (argument 2), as fast as memory delivers it.
+void BM_ReadSumFloor(benchmark::State& state) {
+    std::vector<double> values(std::size_t{256} << 17, 1.0);
+    const bool twoThreads = state.range(0) == 2;
+    for (auto _ : state) {
+        std::array<double, 2> sums{};
+        RunInTwoParts(twoThreads, [&](int part) {
+            const std::size_t n = values.size();
+            const std::size_t begin = twoThreads ? PartBegin(n, part) : (part == 0 ? 0 : n);
+            const std::size_t end = twoThreads ? PartEnd(n, part) : n;
+            // Four running sums, so the additions keep up with memory.
+            std::array<double, 4> sum{};
+            for (std::size_t i = begin; i + 4 <= end; i += 4)
+                for (std::size_t k = 0; k < 4; ++k) sum[k] += values[i + k];
+            sums[static_cast<std::size_t>(part)] = sum[0] + sum[1] + sum[2] + sum[3];
+        });
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(values.size() * sizeof(double)));
+}
+BENCHMARK(BM_ReadSumFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvik

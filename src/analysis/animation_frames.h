@@ -4,9 +4,11 @@
 // benchmarks and tests call the same functions. Large data sets are computed on two threads.
 
 #include <span>
+#include <vector>
 
 #include "analysis/eigen.h"
 #include "analysis/rotation.h"
+#include "analysis/running_bounds.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -16,12 +18,30 @@ namespace morvik {
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys);
 
-// Step 6, one frame of the turn: the new value of each vector turned by rotation (RotatedPoint).
-void RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean, const Rotation& rotation,
-                   std::span<double> xs, std::span<double> ys);
+// The ways of the step 5 animation, computed once for all its frames: the path p - z of every
+// vector (ProjectionPath), 16 bytes a vector.
+class ProjectionPaths {
+  public:
+    // False, holding nothing, when the memory for them cannot be had.
+    bool TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean);
+    void Release();
+    std::span<const DataVector> Paths() const { return paths_; }
 
-// Step 6 at its end: each vector's new value on the X axis.
-void NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMean, std::span<double> xs,
-                     std::span<double> ys);
+  private:
+    std::vector<DataVector> paths_;
+};
+
+// The same frame as above from the paths computed once (same bits, less arithmetic a frame).
+void ProjectionFrame(std::span<const DataVector> paths, std::span<const DataVector> zeroMean,
+                     int frame, std::span<double> xs, std::span<double> ys);
+
+// Step 6, one frame of the turn: the new value of each vector turned by rotation (RotatedPoint).
+// Returns the bounds of the written points (those one pass over xs and ys in index order gives).
+RunningBounds RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean,
+                            const Rotation& rotation, std::span<double> xs, std::span<double> ys);
+
+// Step 6 at its end: each vector's new value on the X axis. Returns the bounds as above.
+RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMean,
+                              std::span<double> xs, std::span<double> ys);
 
 }  // namespace morvik

@@ -25,16 +25,25 @@ inline DataVector ProjectionPoint(Eigenvector pc, double t) {
     return {static_cast<double>(Extended(pc.x) * t), static_cast<double>(Extended(pc.y) * t)};
 }
 
-// Position of a point in frame k (1..kProjectionFrames) on its way from z to p:
-// z + (k / frames) * (p - z), with p - z and each product stored as doubles; k / frames is
-// formed from the integer k and the frame count as a double.
-inline DataVector AnimationPosition(DataVector z, DataVector p, int frame) {
+// The whole way of a point from z to its projection p: p - z, each coordinate stored as a
+// double. It does not change between frames, so the animation computes it once.
+inline DataVector ProjectionPath(DataVector z, DataVector p) {
+    return {static_cast<double>(Extended(p.X) - z.X), static_cast<double>(Extended(p.Y) - z.Y)};
+}
+
+// Position in frame k (1..kProjectionFrames) of a point on its way from z along path:
+// z + (k / frames) * path, each product stored as a double; k / frames is formed from the
+// integer k and the frame count as a double.
+inline DataVector PositionOnPath(DataVector z, DataVector path, int frame) {
     const Extended f = Extended(frame) / static_cast<double>(kProjectionFrames);
-    const double dx = static_cast<double>(Extended(p.X) - z.X);
-    const double dy = static_cast<double>(Extended(p.Y) - z.Y);
-    const double stepX = static_cast<double>(f * dx);
-    const double stepY = static_cast<double>(f * dy);
+    const double stepX = static_cast<double>(f * path.X);
+    const double stepY = static_cast<double>(f * path.Y);
     return {static_cast<double>(Extended(z.X) + stepX), static_cast<double>(Extended(z.Y) + stepY)};
+}
+
+// Position of a point in frame k (1..kProjectionFrames) on its way from z to p.
+inline DataVector AnimationPosition(DataVector z, DataVector p, int frame) {
+    return PositionOnPath(z, ProjectionPath(z, p), frame);
 }
 
 }  // namespace morvik

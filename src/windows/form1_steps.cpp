@@ -168,12 +168,19 @@ void TForm1::MoveDataToProjection() {
     const std::span<double> xs = series1.WritableXValues().first(n);
     const std::span<double> ys = series1.WritableYValues().first(n);
     const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
+    // The ways do not change between frames: computed once when there is memory for them.
+    morvik::ProjectionPaths paths;
+    const bool pathsKnown = paths.TryCompute(PCVector, zeroMean);
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
-        morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
+        if (pathsKnown)
+            morvik::ProjectionFrame(paths.Paths(), zeroMean, frame, xs, ys);
+        else
+            morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
         series1.ValuesChanged();
         chrtGraph->repaint();
         morvik::Pause(kProjectionFramePauseMs);
     }
+    paths.Release();
     series1.SetActive(false);
     // Restore the data points (unseen while inactive) for a later run of this step.
     series1.Clear();
@@ -193,16 +200,22 @@ bool TForm1::DeriveNewDataSet() {
     const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
     double angle = morvik::StartAngle(PCVector);
     const unsigned frames = morvik::FrameCount(angle);
+    // Each frame hands the bounds of what it wrote to the series when it wrote all of it, so
+    // the automatic axes need no pass of their own over the points.
+    const auto changed = [&](const morvik::RunningBounds& bounds) {
+        if (n == model.Series3.Count())
+            model.Series3.ValuesChanged(bounds);
+        else
+            model.Series3.ValuesChanged();
+    };
     for (unsigned frame = 0; frame < frames; ++frame) {
         angle = morvik::NextAngle(angle);
-        morvik::RotationFrame(PCVector, zeroMean, morvik::RotationFor(angle), xs, ys);
-        model.Series3.ValuesChanged();
+        changed(morvik::RotationFrame(PCVector, zeroMean, morvik::RotationFor(angle), xs, ys));
         DrawPrincipalComponent();
         chrtGraph->repaint();
         morvik::Pause(kRotationFramePauseMs);
     }
-    morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys);
-    model.Series3.ValuesChanged();
+    changed(morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys));
     model.Series2.Clear();
     model.Series2.AddXY(model.BottomAxis.Minimum(), 0.0);
     model.Series2.AddXY(model.BottomAxis.Maximum(), 0.0);

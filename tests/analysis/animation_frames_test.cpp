@@ -42,6 +42,15 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
         }
         return mismatches;
     }
+    // bounds are, bit for bit, those of one pass over the frame's points in index order.
+    void ExpectBoundsOfOnePass(const RunningBounds& bounds) const {
+        RunningBounds expected;
+        expected.Add(xs_, ys_);
+        EXPECT_EQ(Bits(bounds.minX), Bits(expected.minX));
+        EXPECT_EQ(Bits(bounds.maxX), Bits(expected.maxX));
+        EXPECT_EQ(Bits(bounds.minY), Bits(expected.minY));
+        EXPECT_EQ(Bits(bounds.maxY), Bits(expected.maxY));
+    }
     const Eigenvector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     std::vector<DataVector> vectors_;
     std::vector<double> xs_, ys_;
@@ -58,19 +67,54 @@ TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
     }
 }
 
+TEST_P(AnimationFramesTest, FramesFromThePathsComputedOnceAreTheSame) {
+    ProjectionPaths paths;
+    ASSERT_TRUE(paths.TryCompute(pc_, vectors_));
+    for (int frame : {1, 17, kProjectionFrames}) {
+        SCOPED_TRACE(frame);
+        ProjectionFrame(paths.Paths(), vectors_, frame, xs_, ys_);
+        EXPECT_EQ(Mismatches([&](DataVector z) {
+                      return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
+                  }),
+                  0u);
+    }
+}
+
 TEST_P(AnimationFramesTest, RotationFramesTurnEachNewValue) {
     for (double angle : {26.0, -3.0, 1.0}) {
         SCOPED_TRACE(angle);
         const Rotation rotation = RotationFor(angle);
-        RotationFrame(pc_, vectors_, rotation, xs_, ys_);
+        const RunningBounds bounds = RotationFrame(pc_, vectors_, rotation, xs_, ys_);
         EXPECT_EQ(
             Mismatches([&](DataVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }), 0u);
+        ExpectBoundsOfOnePass(bounds);
     }
 }
 
 TEST_P(AnimationFramesTest, TheLastFramePutsEachNewValueOnTheXAxis) {
-    NewDataSetFrame(pc_, vectors_, xs_, ys_);
+    const RunningBounds bounds = NewDataSetFrame(pc_, vectors_, xs_, ys_);
     EXPECT_EQ(Mismatches([&](DataVector z) { return DataVector{NewValue(pc_, z), 0.0}; }), 0u);
+    ExpectBoundsOfOnePass(bounds);
+}
+
+// Zeros of both signs where each half begins and ends: the bounds a frame returns keep the
+// sign that one pass in index order gives (the first of equal values), also when the two
+// halves are merged. Angle 0 turns every point onto the X axis (Y = +0 or -0 by the sign of
+// t), and a zero vector has t = -0 or +0.
+TEST_P(AnimationFramesTest, BoundsKeepTheSignOfZeroOfOnePass) {
+    const std::size_t n = vectors_.size();
+    if (n == 0) return;
+    const DataVector zeros[] = {{-0.0, -0.0}, {0.0, 0.0}, {-0.0, 0.0}};
+    for (std::size_t at : {std::size_t{0}, n / 2 - (n > 1), n / 2, n - 1})
+        vectors_[at] = zeros[at % 3];
+    for (double angle : {0.0, -0.0, 1.0, -1.0, 45.0}) {
+        SCOPED_TRACE(angle);
+        ExpectBoundsOfOnePass(RotationFrame(pc_, vectors_, RotationFor(angle), xs_, ys_));
+    }
+    // All points at the origin: every bound is a zero.
+    for (DataVector& v : vectors_) v = zeros[&v - vectors_.data() < 2 ? 1 : 0];
+    ExpectBoundsOfOnePass(RotationFrame(pc_, vectors_, RotationFor(0), xs_, ys_));
+    ExpectBoundsOfOnePass(NewDataSetFrame(pc_, vectors_, xs_, ys_));
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,

@@ -362,6 +362,41 @@ TEST(SeriesBoundsTest, EmptyAndNaNValuesGiveZeroOrAreSkipped) {
     EXPECT_EQ(b.maxY, 4);
 }
 
+// Bounds handed over with the values stand until the next change, which brings back the pass;
+// every change of the values or their order raises the revision a drawing is cached by.
+TEST(SeriesBoundsTest, HandedOverBoundsLastUntilTheNextChange) {
+    ChartModel model;
+    ChartSeries& s = model.Series3;
+    s.AddXY(1, 2);
+    s.AddXY(3, 4);
+    std::uint64_t revision = s.Revision();
+    RunningBounds handed;
+    handed.Add(-5, -6);  // deliberately not the values, to see which bounds are used
+    s.WritableXValues()[0] = 1;
+    s.ValuesChanged(handed);
+    EXPECT_GT(s.Revision(), revision);
+    EXPECT_EQ(s.Bounds().minX, -5);
+    EXPECT_EQ(s.Bounds().maxY, -6);
+    const std::function<void()> changes[] = {
+        [&] { s.ValuesChanged(); },
+        [&] { s.AddXY(0, 0); },
+        [&] { s.WritableYValues(); },
+        [&] { s.Clear(); },
+    };
+    for (const auto& change : changes) {
+        s.ValuesChanged(handed);
+        revision = s.Revision();
+        change();
+        EXPECT_GT(s.Revision(), revision);
+        EXPECT_NE(s.Bounds().minX, -5);
+    }
+    s.AddXY(9, 9);
+    s.AddXY(8, 8);  // waits for its place
+    revision = s.Revision();
+    s.PlacePendingPoints();
+    EXPECT_GT(s.Revision(), revision);
+}
+
 TEST(ChartModelChangeTest, CallbackRunsOnceUntilTheChartIsDrawn) {
     ChartModel model;
     int calls = 0;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -79,6 +80,7 @@ class ChartDrawingTest : public QObject {
     void markersAtRatioTwoAreTheMarkersDoubled();
     void chartAtRatioTwoHasDoubleResolution();
     void layoutIsComputedWithoutDrawing();
+    void aKeptMarkerPlanShowsTheSeriesAsItIs();
 };
 
 void ChartDrawingTest::markersEqualQPainterRectangles_data() {
@@ -92,6 +94,8 @@ void ChartDrawingTest::markersEqualQPainterRectangles_data() {
     QTest::newRow("size 2, many") << 2 << 20000;
     QTest::newRow("size 4, many") << 4 << 20000;
     QTest::newRow("size 7, many") << 7 << 5000;
+    // Each series large enough to be planned in two halves on two threads.
+    QTest::newRow("size 2, two threads") << 2 << 140000;
 }
 
 void ChartDrawingTest::markersEqualQPainterRectangles() {
@@ -338,6 +342,41 @@ void ChartDrawingTest::layoutIsComputedWithoutDrawing() {
     QCOMPARE(fixedX.x.Maximum(), 1.0);
 
     QVERIFY(!LayoutChart(model, QSize(400, 20), fm, locale).valid);
+}
+
+// A renderer keeps the marker plan of a series that has not changed. The picture must still be
+// that of a fresh renderer: after points are written by index, and for another model built in
+// the same place with as many changes (the same address and revision).
+void ChartDrawingTest::aKeptMarkerPlanShowsTheSeriesAsItIs() {
+    const QFont font;
+    const QLocale locale = QLocale::c();
+    auto fresh = [&](ChartModel& model) {
+        QImage image(300, 240, QImage::Format_RGB32);
+        ChartRenderer().Render(model, image, font, locale);
+        return image;
+    };
+    ChartRenderer kept;
+    auto drawn = [&](ChartModel& model) {
+        QImage image(300, 240, QImage::Format_RGB32);
+        kept.Render(model, image, font, locale);
+        return image;
+    };
+    std::optional<ChartModel> model;
+    for (double shift : {0.0, 3.0}) {
+        model.emplace();
+        model->BottomAxis.SetMinMax(-10, 10);
+        model->LeftAxis.SetMinMax(-10, 10);
+        model->Series3.SetActive(true);
+        for (int i = 0; i < 5; ++i) {
+            model->Series1.AddXY(i - shift, i);
+            model->Series3.AddXY(-i, i + shift);
+        }
+        QCOMPARE(FirstDifference(drawn(*model), fresh(*model)), QString());
+        QCOMPARE(FirstDifference(drawn(*model), fresh(*model)), QString());  // plans kept
+        model->Series1.WritableXValues()[2] = 7;
+        model->Series1.ValuesChanged();
+        QCOMPARE(FirstDifference(drawn(*model), fresh(*model)), QString());
+    }
 }
 
 QTEST_MAIN(ChartDrawingTest)

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "analysis/running_bounds.h"
 #include "chart/model/point_source.h"
 
 namespace morvik::chart {
@@ -67,7 +69,14 @@ class ChartSeries {
     std::span<const double> EndXValues() const;
     std::span<const double> EndYValues() const;
     // All four bounds in one pass (start and end points for arrows); NaN values are skipped.
+    // Bounds handed over with ValuesChanged are taken as they are, without the pass.
     ValueBounds Bounds() const;
+    // Goes up with every change of the values or their order (not of the look): a drawing of
+    // the same revision of the same series (the same Identity) shows the same points.
+    std::uint64_t Revision() const { return revision_; }
+    // Different for every series the program ever creates, also one at the address of an
+    // earlier one.
+    std::uint64_t Identity() const { return identity_; }
 
     // Writing positions by index, as the animation frames do: places pending points first, and
     // from then on the series no longer takes its X values for ascending. Call ValuesChanged()
@@ -75,6 +84,9 @@ class ChartSeries {
     std::span<double> WritableXValues();
     std::span<double> WritableYValues();
     void ValuesChanged();
+    // The same, with the bounds of all the series' values as one pass over XValues and
+    // YValues in index order gives them (a point series only), so no redraw needs that pass.
+    void ValuesChanged(const RunningBounds& bounds);
 
     // Look.
     int PointerSize() const { return pointerSize_; }  // HorizSize = VertSize; square of 2s+1
@@ -99,6 +111,10 @@ class ChartSeries {
     void Append(double x, double y, double endX, double endY);
     void InsertInOrder(double x, double y, double endX, double endY);
     void Add(double x, double y, double endX, double endY);
+    void Touch() {
+        ++revision_;
+        knownBounds_.reset();
+    }
     template <std::size_t N>
     void AddMany(std::size_t count, const PointSource<N>& source);
     template <std::size_t N>
@@ -112,6 +128,9 @@ class ChartSeries {
     LineStyle penStyle_ = LineStyle::Solid;
     std::vector<double> x_, y_, endX_, endY_;  // end columns only for arrows
     Order order_ = Order::Ascending;
+    std::uint64_t identity_;
+    std::uint64_t revision_ = 0;
+    std::optional<RunningBounds> knownBounds_;
 };
 
 class ChartAxis {
@@ -171,6 +190,7 @@ inline void ChartSeries::AddXY(double x, double y) {
     if (kind_ != SeriesKind::Arrow && x == x &&
         (order_ == Order::SortPending || x_.empty() || !(x < x_.back()))) {
         owner_.MarkChanged();
+        Touch();
         x_.push_back(x);
         y_.push_back(y);
         return;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -9,28 +10,16 @@
 #include "chart/model/stable_order.h"
 
 namespace morvik::chart {
+
 namespace {
-
-// Running bounds; NaN fails every comparison and so never becomes a bound.
-struct Accumulator {
-    double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
-    double minY = minX, maxY = -minX;
-    void Add(std::span<const double> xs, std::span<const double> ys) {
-        for (double x : xs) {
-            if (x < minX) minX = x;
-            if (x > maxX) maxX = x;
-        }
-        for (double y : ys) {
-            if (y < minY) minY = y;
-            if (y > maxY) maxY = y;
-        }
-    }
-};
-
+std::uint64_t NewSeriesIdentity() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 }  // namespace
 
 ChartSeries::ChartSeries(ChartModel& owner, SeriesKind kind, std::string title)
-    : owner_(owner), kind_(kind), title_(std::move(title)) {}
+    : owner_(owner), kind_(kind), title_(std::move(title)), identity_(NewSeriesIdentity()) {}
 
 void ChartSeries::SetActive(bool active) {
     if (active_ == active) return;
@@ -44,6 +33,7 @@ void ChartSeries::Clear() {
     endX_.clear();
     endY_.clear();
     order_ = Order::Ascending;
+    Touch();
     owner_.MarkChanged();
 }
 
@@ -109,6 +99,7 @@ bool ChartSeries::TrySortedCopy(std::size_t count, const PointSource<N>& source)
             all[c]->resize(count);
             columns[c] = *all[c];
         }
+        Touch();
         if (StableSortedCopy(count, source, columns)) {
             order_ = Order::Ascending;
             return true;
@@ -122,6 +113,7 @@ bool ChartSeries::TrySortedCopy(std::size_t count, const PointSource<N>& source)
 }
 
 void ChartSeries::Append(double x, double y, double endX, double endY) {
+    Touch();
     x_.push_back(x);
     y_.push_back(y);
     if (kind_ == SeriesKind::Arrow) {
@@ -131,6 +123,7 @@ void ChartSeries::Append(double x, double y, double endX, double endY) {
 }
 
 void ChartSeries::InsertInOrder(double x, double y, double endX, double endY) {
+    Touch();
     std::size_t at = x_.size();
     while (at > 0 && !(x_[at - 1] <= x)) --at;
     x_.insert(x_.begin() + static_cast<std::ptrdiff_t>(at), x);
@@ -149,6 +142,7 @@ bool ChartSeries::IsAscending() const {
 
 void ChartSeries::PlacePendingPoints() {
     if (order_ != Order::SortPending) return;
+    Touch();
     if (kind_ == SeriesKind::Arrow)
         StableSortByX(x_, y_, endX_, endY_);
     else
@@ -167,24 +161,36 @@ std::span<const double> ChartSeries::EndYValues() const {
 std::span<double> ChartSeries::WritableXValues() {
     PlacePendingPoints();
     order_ = Order::Unknown;  // the caller may write anything
+    Touch();
     return x_;
 }
 
 std::span<double> ChartSeries::WritableYValues() {
     PlacePendingPoints();
+    Touch();
     return y_;
 }
 
 void ChartSeries::ValuesChanged() {
+    Touch();
     owner_.MarkChanged();
 }
 
+void ChartSeries::ValuesChanged(const RunningBounds& bounds) {
+    ValuesChanged();
+    if (kind_ != SeriesKind::Arrow) knownBounds_ = bounds;
+}
+
 ValueBounds ChartSeries::Bounds() const {
-    Accumulator a;
-    a.Add(x_, y_);
-    a.Add(endX_, endY_);
+    RunningBounds a;
+    if (knownBounds_) {
+        a = *knownBounds_;
+    } else {
+        a.Add(x_, y_);
+        a.Add(endX_, endY_);
+    }
     ValueBounds b;
-    if (a.minX <= a.maxX && a.minY <= a.maxY) b = {false, a.minX, a.maxX, a.minY, a.maxY};
+    if (!a.Empty()) b = {false, a.minX, a.maxX, a.minY, a.maxY};
     return b;
 }
 

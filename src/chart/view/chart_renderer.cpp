@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -268,6 +269,31 @@ ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont&
     return layout;
 }
 
+const MarkerPlan& ChartRenderer::PlanOf(const ChartSeries& series, CachedPlan& cache,
+                                        const PixelCanvas& canvas, const AxisMapping& x,
+                                        const AxisMapping& y, double ratio) {
+    const std::array<double, 8> mappings = {x.Minimum(),    x.Maximum(),   x.PixelAtMin(),
+                                            x.PixelAtMax(), y.Minimum(),   y.Maximum(),
+                                            y.PixelAtMin(), y.PixelAtMax()};
+    const std::array<int, 4> clip = {canvas.left, canvas.top, canvas.right, canvas.bottom};
+    // Compared by their bits: a range from -0 is not taken for one from +0.
+    const bool same = cache.valid && cache.series == series.Identity() &&
+                      cache.revision == series.Revision() &&
+                      std::memcmp(cache.mappings.data(), mappings.data(), sizeof mappings) == 0 &&
+                      cache.clip == clip && cache.plan.size == series.PointerSize() &&
+                      std::memcmp(&cache.plan.ratio, &ratio, sizeof ratio) == 0;
+    if (same) return cache.plan;
+    cache.valid = false;
+    PlanMarkers(canvas, x, y, series.XValues(), series.YValues(), series.PointerSize(), scratch_,
+                cache.plan, ratio);
+    cache.series = series.Identity();
+    cache.revision = series.Revision();
+    cache.mappings = mappings;
+    cache.clip = clip;
+    cache.valid = true;
+    return cache.plan;
+}
+
 void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QImage& image,
                           const QFont& font) {
     image.fill(Qt::white);
@@ -290,15 +316,16 @@ void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QI
     }
 
     const DeviceDrawing device = DeviceDrawingOf(image, layout);
-    auto drawPoints = [&](const ChartSeries& s) {
+    auto drawPoints = [&](const ChartSeries& s, CachedPlan& cache) {
         if (!s.Active()) return;
         const MarkerStyle style{s.PointerSize(), Pixel(s.PointerFill()), Pixel(s.PointerOutline())};
-        DrawMarkers(device.canvas, device.x, device.y, s.XValues(), s.YValues(), style, scratch_,
-                    device.ratio);
+        DrawPlannedMarkers(device.canvas,
+                           PlanOf(s, cache, device.canvas, device.x, device.y, device.ratio),
+                           style);
     };
-    drawPoints(model.Series1);
+    drawPoints(model.Series1, plans_[0]);
     if (model.Series2.Active()) DrawLineSeries(image, model.Series2, device);
-    drawPoints(model.Series3);
+    drawPoints(model.Series3, plans_[1]);
     if (model.Series4.Active()) DrawArrowSeries(model.Series4, device);
 
     QPainter painter(&image);

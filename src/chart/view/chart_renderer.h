@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -60,7 +62,22 @@ class ChartRenderer {
                const QFont& font);
 
   private:
+    // The marker plan of a point series as last drawn, kept while the series and where it is
+    // drawn stay the same: a series that does not move (the projection points while the data
+    // points move onto them) is then drawn without a pass over its points.
+    struct CachedPlan {
+        std::uint64_t series = 0;  // its Identity
+        std::uint64_t revision = 0;
+        std::array<double, 8> mappings{};
+        std::array<int, 4> clip{};
+        MarkerPlan plan;
+        bool valid = false;
+    };
+    const MarkerPlan& PlanOf(const ChartSeries& series, CachedPlan& cache,
+                             const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                             double ratio);
     MarkerScratch scratch_;
+    std::array<CachedPlan, 2> plans_;  // Series1, Series3
 };
 
 }  // namespace morvik::chart

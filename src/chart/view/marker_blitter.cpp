@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "parallel/two_parts.h"
+
 namespace morvik::chart {
 namespace {
 
@@ -112,17 +114,23 @@ MarkerShape ScaledMarkerShape(int size, double ratio) {
     return shape;
 }
 
-void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
-                 std::span<const double> xs, std::span<const double> ys, const MarkerStyle& style,
-                 MarkerScratch& scratch, double ratio) {
+void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                 std::span<const double> xs, std::span<const double> ys, int size,
+                 MarkerScratch& scratch, MarkerPlan& plan, double ratio) {
+    plan.size = size;
+    plan.ratio = ratio;
+    plan.centres.clear();
     const std::size_t n = std::min(xs.size(), ys.size());
-    if (canvas.Empty() || n == 0 || style.size < 1 || !(ratio > 0)) return;
-    const MarkerShape shape = ScaledMarkerShape(style.size, ratio);
+    if (canvas.Empty() || n == 0 || size < 1 || !(ratio > 0)) return;
+    const MarkerShape shape = ScaledMarkerShape(size, ratio);
     // The centres whose marker can touch the clip rectangle. Positions are range-checked as
     // doubles before rounding, so huge, infinite and NaN positions never reach an int.
     const int areaLeft = canvas.left - shape.after, areaTop = canvas.top - shape.after;
     const int areaWidth = canvas.right - canvas.left + 1 + shape.before + shape.after;
     const int areaHeight = canvas.bottom - canvas.top + 1 + shape.before + shape.after;
+    plan.areaLeft = areaLeft;
+    plan.areaTop = areaTop;
+    plan.areaWidth = areaWidth;
     const double loX = areaLeft - 1.0, hiX = areaLeft + areaWidth + 1.0;
     const double loY = areaTop - 1.0, hiY = areaTop + areaHeight + 1.0;
     // An even side rounds positions half a pixel further on, folded into the mappings so the
@@ -142,30 +150,65 @@ void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
             return -1;
         return static_cast<int>(cy) * areaWidth + static_cast<int>(cx);
     };
-    const Blitter blitter(canvas, shape, style);
 
     if (std::max(shape.before, shape.after) > kMaxFilteredSize || n < kMinFilteredCount) {
         for (std::size_t i = 0; i < n; ++i) {
             const int key = centreKey(i);
-            if (key >= 0) blitter.Draw(key % areaWidth + areaLeft, key / areaWidth + areaTop);
+            if (key >= 0) plan.centres.push_back(key);
         }
         return;
     }
     // A marker drawn later at the same centre covers an earlier one completely, so only the
-    // last marker at each centre is drawn. Walking the points backwards finds those; drawing
-    // them in reverse of that walk keeps the point order among the survivors.
-    scratch.covered.assign(static_cast<std::size_t>(areaWidth) * areaHeight, 0);
-    scratch.centres.clear();
-    for (std::size_t i = n; i-- > 0;) {
-        const int key = centreKey(i);
-        if (key < 0) continue;
-        std::uint8_t& seen = scratch.covered[static_cast<std::size_t>(key)];
-        if (seen) continue;
-        seen = 1;
-        scratch.centres.push_back(key);
+    // last marker at each centre is drawn. Walking the points backwards finds those (each half
+    // of a large series on a thread of its own); reversing that walk keeps the point order.
+    const std::size_t areaSize = static_cast<std::size_t>(areaWidth) * areaHeight;
+    const bool split = n >= kTwoPartsMinimum;
+    // Room for every centre the area can hold, asked for here once: growing by doubling would
+    // touch up to twice the memory, and on the second thread in an arena of its own.
+    for (auto& centres : scratch.centres) {
+        centres.clear();
+        centres.reserve(std::min(areaSize, n));
     }
-    for (auto it = scratch.centres.rbegin(); it != scratch.centres.rend(); ++it)
-        blitter.Draw(*it % areaWidth + areaLeft, *it / areaWidth + areaTop);
+    plan.centres.reserve(std::min(areaSize, n));
+    RunInTwoParts(split, [&](int part) {
+        if (!split && part == 1) return;
+        auto& covered = scratch.covered[static_cast<std::size_t>(part)];
+        auto& centres = scratch.centres[static_cast<std::size_t>(part)];
+        covered.assign(areaSize, 0);
+        const std::size_t begin = split ? PartBegin(n, part) : 0;
+        const std::size_t end = split ? PartEnd(n, part) : n;
+        for (std::size_t i = end; i-- > begin;) {
+            const int key = centreKey(i);
+            if (key < 0) continue;
+            std::uint8_t& seen = covered[static_cast<std::size_t>(key)];
+            if (seen) continue;
+            seen = 1;
+            centres.push_back(key);
+        }
+    });
+    // The first half's markers that the second half draws over again are left out.
+    const auto& laterCovered = scratch.covered[1];
+    for (auto it = scratch.centres[0].rbegin(); it != scratch.centres[0].rend(); ++it)
+        if (!split || !laterCovered[static_cast<std::size_t>(*it)]) plan.centres.push_back(*it);
+    if (split)
+        plan.centres.insert(plan.centres.end(), scratch.centres[1].rbegin(),
+                            scratch.centres[1].rend());
+}
+
+void DrawPlannedMarkers(const PixelCanvas& canvas, const MarkerPlan& plan,
+                        const MarkerStyle& style) {
+    if (canvas.Empty() || plan.centres.empty()) return;
+    const Blitter blitter(canvas, ScaledMarkerShape(plan.size, plan.ratio), style);
+    for (const std::int32_t key : plan.centres)
+        blitter.Draw(key % plan.areaWidth + plan.areaLeft, key / plan.areaWidth + plan.areaTop);
+}
+
+void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                 std::span<const double> xs, std::span<const double> ys, const MarkerStyle& style,
+                 MarkerScratch& scratch, double ratio) {
+    MarkerPlan plan;
+    PlanMarkers(canvas, x, y, xs, ys, style.size, scratch, plan, ratio);
+    DrawPlannedMarkers(canvas, plan, style);
 }
 
 }  // namespace morvik::chart

@@ -7,6 +7,7 @@
 // device pixels and the marker is scaled: about (2s+1) * ratio pixels wide with an outline of
 // about ratio pixels, so it looks as at ratio 1, only sharper.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,12 +23,33 @@ struct MarkerStyle {
     std::uint32_t outline = 0;
 };
 
-// Reusable buffers, so a redraw allocates nothing once they have grown.
+// Reusable buffers, so a redraw allocates nothing once they have grown: one set for each of
+// the two halves of the points that large series are split into.
 struct MarkerScratch {
-    std::vector<std::uint8_t> covered;
+    std::array<std::vector<std::uint8_t>, 2> covered;
+    std::array<std::vector<std::int32_t>, 2> centres;
+};
+
+// What a series of markers leaves on a canvas: the centres of the markers that show, in
+// drawing order, as offsets into the area of the centres that can touch the clip rectangle.
+// It depends on the positions, the mappings, the clip rectangle, the size and the ratio, not on
+// the colours or the pixels underneath, so a series that does not move keeps its plan.
+struct MarkerPlan {
+    int areaLeft = 0, areaTop = 0, areaWidth = 1;
+    int size = 0;
+    double ratio = 1;
     std::vector<std::int32_t> centres;
 };
 
+// The plan of markers of size at xs, ys; large series are planned on two threads.
+void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                 std::span<const double> xs, std::span<const double> ys, int size,
+                 MarkerScratch& scratch, MarkerPlan& plan, double ratio = 1.0);
+// Draws the markers of plan in style (its size is the plan's).
+void DrawPlannedMarkers(const PixelCanvas& canvas, const MarkerPlan& plan,
+                        const MarkerStyle& style);
+
+// PlanMarkers and DrawPlannedMarkers in one.
 void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
                  std::span<const double> xs, std::span<const double> ys, const MarkerStyle& style,
                  MarkerScratch& scratch, double ratio = 1.0);
