@@ -51,7 +51,7 @@ void BM_Steps2To4(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_Steps2To4)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Steps2To4)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_SubtractMeans(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));

@@ -12,6 +12,13 @@ for bench in bench_reader bench_chart bench_steps; do
   build/release/bench/$bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 done
 build/release/bench/bench_walk 100000 1000000 10000000
+# The cost of the portable extended type: each operation beside x87, then steps 2-4 and the
+# animation frames with the portable type forced (compare with bench_steps above).
+build/release/bench/bench_extended
+cmake -S . -B build/forced -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_PORTABLE_EXTENDED=ON >/dev/null
+cmake --build build/forced -j "$(nproc)" --target bench_steps
+build/forced/bench/bench_steps --benchmark_filter='Steps2To4|Frame' --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVIK_BUILD_FUZZ=ON -DMORVIK_CORE_ONLY=ON -DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF \
   >/dev/null

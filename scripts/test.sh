@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice (a release
-# build, then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window
-# suites once more under a comma locale, builds and tests the Qt-free layers alone without Qt,
-# and fuzzes the data file reader for a short while.
+# Installs what is missing, then builds and runs the whole test suite three times (a release
+# build, a portable build with the portable extended type and without the Linux memory calls,
+# then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window suites
+# once more under a comma locale, builds and tests the Qt-free layers alone without Qt, the
+# Qt-free core for ARM64 under qemu, and fuzzes the data file reader for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,6 +30,22 @@ ctest --test-dir build/core --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== chart and window tests again under a comma locale (de_DE.UTF-8)"
 bash tests/locale/run-comma-locale.sh build/release
+
+echo "== portable build (portable extended type forced, no Linux memory calls) and tests"
+cmake -S . -B build/portable -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=ON \
+  -DMORVIK_BUILD_BENCH=OFF -DMORVIK_PORTABLE_EXTENDED=ON -DMORVIK_PORTABLE_PLATFORM=ON >/dev/null
+cmake --build build/portable -j "$jobs"
+ctest --test-dir build/portable --output-on-failure --no-tests=error -j "$jobs"
+# The step reports with the portable type, byte for byte against the x87 build's.
+for build in release portable; do
+  build/$build/tests/analysis/print_step_reports examples/*.txt >build/$build/reports.txt
+  build/$build/tests/analysis/print_step_reports --generated 1000 >>build/$build/reports.txt
+done
+cmp build/release/reports.txt build/portable/reports.txt
+echo "portable step reports identical to x87 ($(wc -l <build/portable/reports.txt) lines)"
+
+echo "== ARM64: the Qt-free core and its tests under qemu, step reports against x86-64"
+bash scripts/test-arm64.sh
 
 echo "== one whole walk under valgrind memcheck"
 bash tests/valgrind/run-walk.sh build/release

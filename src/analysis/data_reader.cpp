@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "analysis/platform.h"
 #include "analysis/reader_parallel.h"
 #include "analysis/reader_scanner.h"
 
@@ -40,7 +41,7 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
     if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {ReadOutcome::CannotOpen, 0};
     }
-    posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    platform::AdviseSequentialReading(file.Get());
 
     try {
         return reader::ReadOpenFile(file.Get(), status, vectors);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "analysis/extended.h"
 #include "analysis/extended_store.h"
 
 namespace morvik {
@@ -11,10 +12,9 @@ namespace {
 
 // Scales v to unit length: the squares and their sum in extended precision, the norm stored.
 Eigenvector Normalised(double x, double y) {
-    const long double q = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
-    const double norm = StoreChecked(std::sqrt(q));
-    return {StoreChecked(x / static_cast<long double>(norm)),
-            StoreChecked(y / static_cast<long double>(norm))};
+    const Extended q = Extended(x) * x + Extended(y) * y;
+    const double norm = StoreChecked(Sqrt(q));
+    return {StoreChecked(x / Extended(norm)), StoreChecked(y / Extended(norm))};
 }
 
 // The eigenvector of eigenvalue lambda, normalised; none when every coefficient of both rows
@@ -22,11 +22,11 @@ Eigenvector Normalised(double x, double y) {
 // (including the sign of a zero component) depends on this order and on the negations being
 // applied to the numerators.
 std::optional<Eigenvector> EigenvectorFor(const CovarianceMatrix& m, double lambda) {
-    const long double l = lambda;
-    const long double c11 = m.c11;
-    const long double c12 = m.c12;
-    const long double c21 = m.c21;
-    const long double c22 = m.c22;
+    const Extended l = lambda;
+    const Extended c11 = m.c11;
+    const Extended c12 = m.c12;
+    const Extended c21 = m.c21;
+    const Extended c22 = m.c22;
     if (c12 != 0) return Normalised(1, StoreChecked(-(c11 - l) / c12));
     if (c22 - l != 0) return Normalised(1, StoreChecked(-c21 / (c22 - l)));
     if (c21 != 0) return Normalised(StoreChecked(-(c22 - l) / c21), 1);
@@ -38,14 +38,13 @@ std::optional<Eigenvector> EigenvectorFor(const CovarianceMatrix& m, double lamb
 
 EigenAnalysis AnalyseEigenvectors(const CovarianceMatrix& m) {
     EigenAnalysis result;
-    const long double c11 = m.c11;
-    const long double c22 = m.c22;
-    const long double trace = c11 + c22;
-    const double d =
-        StoreChecked(trace * trace / 4 - (c11 * c22 - static_cast<long double>(m.c12) * m.c21));
+    const Extended c11 = m.c11;
+    const Extended c22 = m.c22;
+    const Extended trace = c11 + c22;
+    const double d = StoreChecked(trace * trace / 4 - (c11 * c22 - Extended(m.c12) * m.c21));
     if (d > 0) {
-        const long double r = std::sqrt(static_cast<long double>(d));
-        const long double h = trace / 2;
+        const Extended r = Sqrt(Extended(d));
+        const Extended h = trace / 2;
         result.Eigenvalues = EigenAnalysis::Kind::Distinct;
         result.Eigenvalue1 = StoreChecked(r + h);
         result.Eigenvalue2 = StoreChecked(h - r);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/extended.h"
 #include "analysis/extended_store.h"
 
 namespace morvik {
@@ -11,7 +12,7 @@ namespace {
 // sum / count with the count converted exactly; a count of 0 gives 0 without a division.
 double MeanOf(double sum, std::uint32_t count) {
     if (count == 0) return 0;
-    return static_cast<double>(static_cast<long double>(sum) / count);
+    return static_cast<double>(Extended(sum) / count);
 }
 
 // Component sums of vectors[0..count), each running sum stored as a double after every
@@ -30,8 +31,8 @@ DataVector RunningSums(const DataVector* vectors, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const double x = vectors[i].X;
         const double y = vectors[i].Y;
-        const double storedX = static_cast<double>(static_cast<long double>(sumX) + x);
-        const double storedY = static_cast<double>(static_cast<long double>(sumY) + y);
+        const double storedX = static_cast<double>(Extended(sumX) + x);
+        const double storedY = static_cast<double>(Extended(sumY) + y);
         const double plainX = sumX + x;
         const double plainY = sumY + y;
         if (plainX != storedX || plainY != storedY) [[unlikely]] {
@@ -52,8 +53,8 @@ DataVector RunningSums(const DataVector* vectors, std::uint32_t count) {
 DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVectors& zeroMean) {
     const DataVector sums = RunningSums(vectors.begin(), count);
     const DimensionMeans means{MeanOf(sums.X, count), MeanOf(sums.Y, count)};
-    const long double meanX = means.X;
-    const long double meanY = means.Y;
+    const Extended meanX = means.X;
+    const Extended meanY = means.Y;
     const DataVector* in = vectors.begin();
     DataVector* out = zeroMean.begin();
     // A difference can exceed the double range although the sum did not (values near the
@@ -73,14 +74,14 @@ DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVect
 CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t count) {
     const DataVector* z = zeroMean.begin();
     const DataVector sums = RunningSums(z, count);
-    const long double meanX = MeanOf(sums.X, count);
-    const long double meanY = MeanOf(sums.Y, count);
+    const Extended meanX = MeanOf(sums.X, count);
+    const Extended meanY = MeanOf(sums.Y, count);
     double c11 = 0;
     double c12 = 0;
     double c22 = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const long double dx = z[i].X - meanX;
-        const long double dy = z[i].Y - meanY;
+        const Extended dx = z[i].X - meanX;
+        const Extended dy = z[i].Y - meanY;
         c11 = static_cast<double>(dx * dx + c11);
         c12 = static_cast<double>(dx * dy + c12);
         c22 = static_cast<double>(dy * dy + c22);
@@ -96,9 +97,9 @@ CovarianceMatrix ComputeCovarianceMatrix(const TVectors& zeroMean, std::uint32_t
     m.c22 = c22;
     if (count > 0) {
         // Population covariance: the divisor is n, not n - 1.
-        m.c11 = static_cast<double>(static_cast<long double>(c11) / count);
-        m.c12 = static_cast<double>(static_cast<long double>(c12) / count);
-        m.c22 = static_cast<double>(static_cast<long double>(c22) / count);
+        m.c11 = static_cast<double>(Extended(c11) / count);
+        m.c12 = static_cast<double>(Extended(c12) / count);
+        m.c22 = static_cast<double>(Extended(c22) / count);
     }
     m.c21 = m.c12;
     return m;

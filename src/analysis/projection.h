@@ -3,6 +3,7 @@
 // paths of the projection animation.
 
 #include "analysis/eigen.h"
+#include "analysis/extended.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -16,32 +17,28 @@ constexpr int kProjectionFrames = 30;
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
 inline double NewValue(Eigenvector pc, DataVector z) {
-    return static_cast<double>(static_cast<long double>(pc.x) * z.X +
-                               static_cast<long double>(pc.y) * z.Y);
+    return static_cast<double>(Extended(pc.x) * z.X + Extended(pc.y) * z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
 inline DataVector ProjectionPoint(Eigenvector pc, double t) {
-    return {static_cast<double>(static_cast<long double>(pc.x) * t),
-            static_cast<double>(static_cast<long double>(pc.y) * t)};
+    return {static_cast<double>(Extended(pc.x) * t), static_cast<double>(Extended(pc.y) * t)};
 }
 
 // The whole way of a point from z to its projection p: p - z, each coordinate stored as a
 // double. It does not change between frames, so the animation computes it once.
 inline DataVector ProjectionPath(DataVector z, DataVector p) {
-    return {static_cast<double>(static_cast<long double>(p.X) - z.X),
-            static_cast<double>(static_cast<long double>(p.Y) - z.Y)};
+    return {static_cast<double>(Extended(p.X) - z.X), static_cast<double>(Extended(p.Y) - z.Y)};
 }
 
 // Position in frame k (1..kProjectionFrames) of a point on its way from z along path:
 // z + (k / frames) * path, each product stored as a double; k / frames is formed from the
 // integer k and the frame count as a double.
 inline DataVector PositionOnPath(DataVector z, DataVector path, int frame) {
-    const long double f = static_cast<long double>(frame) / static_cast<double>(kProjectionFrames);
+    const Extended f = Extended(frame) / static_cast<double>(kProjectionFrames);
     const double stepX = static_cast<double>(f * path.X);
     const double stepY = static_cast<double>(f * path.Y);
-    return {static_cast<double>(static_cast<long double>(z.X) + stepX),
-            static_cast<double>(static_cast<long double>(z.Y) + stepY)};
+    return {static_cast<double>(Extended(z.X) + stepX), static_cast<double>(Extended(z.Y) + stepY)};
 }
 
 // Position of a point in frame k (1..kProjectionFrames) on its way from z to p.

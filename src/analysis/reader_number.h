@@ -2,19 +2,19 @@
 // Checks one number of a data file against the number syntax and converts it to the
 // correctly rounded double. Private to the data file reader.
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <system_error>
+
+#include "analysis/extended.h"
+#include "analysis/portable_extended.h"
 
 namespace morvik::reader {
 
 // The longest run of non-blank characters that forms one number.
 inline constexpr int kMaxNumberLength = 64;
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the fast conversion needs x87 extended precision");
 
 namespace detail {
 
@@ -27,32 +27,77 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Powers of ten that x87 extended precision (64-bit significand) holds exactly: 5^27 < 2^64.
-inline constexpr long double kExactExtendedPowersOfTen[] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// Powers of ten that extended precision (64-bit significand) holds exactly: 10^k = 5^k * 2^k
+// with 5^27 < 2^64.
+template <class Extended>
+inline constexpr std::array<Extended, 28> kExactExtendedPowersOfTen = [] {
+    std::array<Extended, 28> powers{};
+    std::uint64_t five = 1;
+    for (int k = 0; k < 28; ++k, five *= 5) powers[k] = Extended(five) * Extended(1ULL << k);
+    return powers;
+}();
 
-// 10^-k rounded to extended precision, for k = 0..27.
-inline constexpr long double kNearestExtendedNegativePowersOfTen[] = {
-    1e-0L,  1e-1L,  1e-2L,  1e-3L,  1e-4L,  1e-5L,  1e-6L,  1e-7L,  1e-8L,  1e-9L,
-    1e-10L, 1e-11L, 1e-12L, 1e-13L, 1e-14L, 1e-15L, 1e-16L, 1e-17L, 1e-18L, 1e-19L,
-    1e-20L, 1e-21L, 1e-22L, 1e-23L, 1e-24L, 1e-25L, 1e-26L, 1e-27L};
+// 10^-k rounded to extended precision, for k = 0..27: one correctly rounded division.
+template <class Extended>
+inline constexpr std::array<Extended, 28> kNearestExtendedNegativePowersOfTen = [] {
+    std::array<Extended, 28> powers{};
+    for (int k = 0; k < 28; ++k) powers[k] = Extended(1) / kExactExtendedPowersOfTen<Extended>[k];
+    return powers;
+}();
+
+// The 64 significand bits of an x87 long double or of the portable type.
+inline std::uint64_t SignificandBits(long double extended) {
+    std::uint64_t significand;
+    std::memcpy(&significand, &extended, sizeof significand);
+    return significand;
+}
+inline std::uint64_t SignificandBits(PortableExtended extended) {
+    return extended.Significand();
+}
 
 // Whether a normal extended value lies within margin units of its last place from a halfway
 // point between two doubles, that is whether its 11 bits beyond double precision are within
 // margin of 10000000000.
-inline bool NearHalfway(long double extended, unsigned margin) {
-    std::uint64_t significand;
-    std::memcpy(&significand, &extended, sizeof significand);
-    const unsigned extra = static_cast<unsigned>(significand & 0x7FF);
+template <class Extended>
+bool NearHalfway(Extended extended, unsigned margin) {
+    const unsigned extra = static_cast<unsigned>(SignificandBits(extended) & 0x7FF);
     return extra - (0x400 - margin) <= 2 * margin;
 }
 
 // value := the extended magnitude rounded to double, with its sign.
-inline void SetRounded(long double extended, bool negative, double& value) {
+template <class Extended>
+void SetRounded(Extended extended, bool negative, double& value) {
     const double magnitude = static_cast<double>(extended);
     value = negative ? -magnitude : magnitude;
+}
+
+// digits * 10^power (digits < 10^19, |power| <= 27) through extended precision; false when
+// the extended result lies too close to a halfway point between doubles to decide. The same
+// steps, and the same doubles, with x87 long double and with the portable type.
+template <class Extended>
+bool ConvertThroughExtended(std::uint64_t digits, std::int64_t power, bool negative,
+                            double& value) {
+    const Extended exact = Extended(digits);
+    if (power < 0) {
+        // A multiplication by the nearest extended reciprocal is much faster than an
+        // extended division. It lands within 4 extended units (2^-63 relative) of the exact
+        // quotient, so unless it lies that close to a halfway point between doubles it
+        // rounds to the same double as the quotient.
+        const Extended product = exact * kNearestExtendedNegativePowersOfTen<Extended>[-power];
+        if (!NearHalfway(product, 8)) {
+            SetRounded(product, negative, value);
+            return true;
+        }
+    }
+    // Up to 19 digits: one extended-precision operation on exact operands, then a second
+    // rounding to double. The second rounding is wrong only if the extended result lies
+    // exactly on a halfway point between two doubles; any other result rounds like the
+    // exact value, being nearer to it than any halfway point.
+    const Extended extended = power >= 0 ? exact * kExactExtendedPowersOfTen<Extended>[power]
+                                         : exact / kExactExtendedPowersOfTen<Extended>[-power];
+    if (NearHalfway(extended, 0)) return false;
+    SetRounded(extended, negative, value);
+    return true;
 }
 
 // When the 8 bytes at s are all digits, appends them to digits, advances s and returns 8;
@@ -173,26 +218,7 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
             value = negative ? -magnitude : magnitude;
             return true;
         }
-        const long double exact = static_cast<long double>(digits);
-        if (power < 0) {
-            // A multiplication by the nearest extended reciprocal is much faster than an
-            // extended division. It lands within 4 extended units (2^-63 relative) of the exact
-            // quotient, so unless it lies that close to a halfway point between doubles it
-            // rounds to the same double as the quotient.
-            const long double product = exact * detail::kNearestExtendedNegativePowersOfTen[-power];
-            if (!detail::NearHalfway(product, 8)) {
-                detail::SetRounded(product, negative, value);
-                return true;
-            }
-        }
-        // Up to 19 digits: one extended-precision operation on exact operands, then a second
-        // rounding to double. The second rounding is wrong only if the extended result lies
-        // exactly on a halfway point between two doubles; any other result rounds like the
-        // exact value, being nearer to it than any halfway point.
-        const long double extended = power >= 0 ? exact * detail::kExactExtendedPowersOfTen[power]
-                                                : exact / detail::kExactExtendedPowersOfTen[-power];
-        if (!detail::NearHalfway(extended, 0)) {
-            detail::SetRounded(extended, negative, value);
+        if (detail::ConvertThroughExtended<Extended>(digits, power, negative, value)) {
             return true;
         }
     }

@@ -1,35 +1,24 @@
 #include "analysis/vectors.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "analysis/huge_pages.h"
+#include "analysis/platform.h"
 
 namespace morvik {
 
 namespace {
 
-std::size_t PageSize() {
-    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
+using platform::PageSize;
 
 // Rounds up to whole pages; 0 when the result would not fit in size_t.
 std::size_t RoundUpToPages(std::size_t bytes) {
     const std::size_t page = PageSize();
     if (bytes > std::numeric_limits<std::size_t>::max() - (page - 1)) return 0;
     return (bytes + page - 1) / page * page;
-}
-
-void* MapAnonymous(std::size_t bytes) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
 }
 
 }  // namespace
@@ -54,7 +43,7 @@ TVectors& TVectors::operator=(TVectors&& other) noexcept {
 }
 
 void TVectors::Clear() {
-    if (data_ != nullptr) munmap(data_, capacityBytes_);
+    platform::FreeBlock(data_, capacityBytes_);
     data_ = nullptr;
     size_ = 0;
     capacityBytes_ = 0;
@@ -66,7 +55,7 @@ bool TVectors::TryAllocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(DataVector)) return false;
     const std::size_t bytes = RoundUpToPages(n * sizeof(DataVector));
     if (bytes == 0) return false;
-    void* p = MapAnonymous(bytes);
+    void* p = platform::AllocateBlock(bytes);
     if (p == nullptr) return false;
     data_ = static_cast<DataVector*>(p);
     size_ = n;
@@ -74,19 +63,10 @@ bool TVectors::TryAllocate(std::size_t n) {
     return true;
 }
 
-// Takes bytes (more than now) for the array: in place or by moving page tables, which costs
-// no copy. An array that TryAppendAll put together may span mappings that mremap cannot take
-// as one; it gets a new mapping and a copy. Returns the new address or nullptr.
+// Takes bytes (more than now) for the array: on Linux in place or by moving page tables,
+// which costs no copy. Returns the new address or nullptr.
 void* TVectors::TryGrow(std::size_t bytes) {
-    if (data_ == nullptr) return MapAnonymous(bytes);
-    void* grown = mremap(data_, capacityBytes_, bytes, MREMAP_MAYMOVE);
-    if (grown != MAP_FAILED) return grown;
-    if (errno != EFAULT) return nullptr;
-    grown = MapAnonymous(bytes);
-    if (grown == nullptr) return nullptr;
-    std::memcpy(grown, data_, size_ * sizeof(DataVector));
-    munmap(data_, capacityBytes_);
-    return grown;
+    return platform::GrowBlock(data_, capacityBytes_, bytes, size_ * sizeof(DataVector));
 }
 
 // Grows by a quarter: the reserve stays well below half the stored size, and growing in place
@@ -112,8 +92,9 @@ bool TVectors::TryAppendGrowing(DataVector v) {
     return true;
 }
 
-// other's pages go to the first page boundary behind this array's vectors; the gap before
-// them, less than a page, is then closed by moving the vectors down within the pages.
+// other's vectors (on Linux its pages) go to the first page boundary behind this array's vectors;
+// the gap before them, less than a page, is then closed by moving the vectors down within the
+// pages.
 bool TVectors::TryAppendAll(TVectors& other) {
     if (other.size_ == 0) {
         other.Clear();
@@ -137,10 +118,11 @@ bool TVectors::TryAppendAll(TVectors& other) {
         capacityBytes_ = bytes;
     }
     char* const base = reinterpret_cast<char*>(data_);
-    void* const moved = mremap(other.data_, other.capacityBytes_, other.capacityBytes_,
-                               MREMAP_MAYMOVE | MREMAP_FIXED, base + otherStart);
-    if (moved == MAP_FAILED) return false;
     const std::size_t otherBytes = other.size_ * sizeof(DataVector);
+    if (!platform::MoveBlockInto(other.data_, other.capacityBytes_, otherBytes,
+                                 base + otherStart)) {
+        return false;
+    }
     if (otherStart != usedBytes) std::memmove(base + usedBytes, base + otherStart, otherBytes);
     size_ += other.size_;
     other.data_ = nullptr;

@@ -13,7 +13,7 @@ struct DataVector {
 };
 static_assert(sizeof(DataVector) == 16);
 
-// A growable array of data vectors. Storage grows in place where the system allows it
+// A growable array of data vectors. On Linux storage grows in place where the system allows it
 // (mremap), so a reading of n vectors never holds a second copy of the array.
 class TVectors {
   public:
@@ -33,8 +33,8 @@ class TVectors {
     // Releases the storage and allocates exactly n elements (contents unspecified);
     // false, leaving the array empty, when memory runs out.
     [[nodiscard]] bool TryAllocate(std::size_t n);
-    // Appends all of other's vectors and empties other. Its pages are moved behind this
-    // array's (mremap), not copied, so no vector is held twice and no memory is newly
+    // Appends all of other's vectors and empties other. On Linux its pages are moved behind
+    // this array's (mremap), not copied, so no vector is held twice and no memory is newly
     // touched. False, with both arrays unchanged, when memory runs out.
     [[nodiscard]] bool TryAppendAll(TVectors& other);
     // Empties the array and releases its storage.

@@ -510,8 +510,9 @@ TEST(ReadDataFileTest, ReadingReplacesEarlierContents) {
 // A reading that runs out of memory says so (in a child whose address space is limited to
 // 32 MiB more; the 64 MiB of vectors of these 16 MiB of text do not fit).
 TEST(ParseDataTest, ExhaustedMemoryIsOutOfMemory) {
-    if (kUnderAddressSanitizer) {
-        GTEST_SKIP() << "AddressSanitizer reserves the address space this test limits";
+    if (AddressSpaceLimitUntestable()) {
+        GTEST_SKIP()
+            << "AddressSanitizer or an emulator reserves the address space this test limits";
     }
     std::string bytes;
     for (int i = 0; i < (1 << 22); ++i) bytes += "1 2\n";

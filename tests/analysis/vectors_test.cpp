@@ -176,9 +176,10 @@ int RunWithAddressSpaceHeadroom(std::size_t headroom, int (*body)()) {
 // When memory runs out TryAppend says so and keeps what it had; it settles for smaller
 // growth steps first, so nearly all of the available memory gets used.
 TEST(TVectorsTest, AppendReportsExhaustedMemoryAndKeepsContents) {
-#ifdef MORVIK_UNDER_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves the address space this test limits";
-#endif
+    if (AddressSpaceLimitUntestable()) {
+        GTEST_SKIP()
+            << "AddressSanitizer or an emulator reserves the address space this test limits";
+    }
     const int code = RunWithAddressSpaceHeadroom(std::size_t{75} << 20, [] {
         TVectors vectors;
         std::size_t count = 0;

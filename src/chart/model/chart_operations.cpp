@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/extended.h"
 #include "analysis/extended_store.h"
 #include "analysis/numeric_error.h"
 #include "chart/model/chart_model.h"
@@ -12,14 +13,11 @@
 namespace morvik::chart {
 namespace {
 
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64);
-
 // An axis end beyond the double range (finite points near it, plus the margin) is the
 // largest double of its sign: the points still fit, with less of a margin on that side.
 double StoreClamped(Extended value) {
     constexpr double kLargest = std::numeric_limits<double>::max();
-    if (std::isnan(value)) throw NumericError();
+    if (IsNaN(value)) throw NumericError();
     return static_cast<double>(std::clamp<Extended>(value, -kLargest, kLargest));
 }
 
@@ -43,7 +41,7 @@ void FitAxes(ChartModel& model) {
     const double lo = std::fmin(b.minX, b.minY);
     const double hi = std::fmax(b.maxX, b.maxY);
     // Everything is computed before any axis changes, so a failure leaves both axes as they were.
-    const double margin = StoreChecked(std::fabs(Extended{hi} - lo) * 0.05L);
+    const double margin = StoreChecked(Fabs(Extended{hi} - lo) * (Extended(1) / 20));
     const double minimum = StoreClamped(Extended{lo} - margin);
     const double maximum = StoreClamped(Extended{hi} + margin);
     model.BottomAxis.SetAutomatic(false);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/extended.h"
 #include "analysis/number_format.h"
 
 namespace morvik::chart {
@@ -12,21 +13,20 @@ namespace morvik::chart {
 std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixels,
                               double minSpacing) {
     if (!std::isfinite(minimum) || !std::isfinite(maximum)) return {};
-    if (!(maximum > minimum))
-        return {static_cast<double>((static_cast<long double>(minimum) + maximum) / 2)};
-    const long double width = static_cast<long double>(maximum) - minimum;
-    const long double wanted = width * std::max(minSpacing, 1.0) / std::max(lengthPixels, 1.0);
-    long double step = std::pow(10.0L, std::floor(std::log10(wanted)));
-    for (const long double factor : {1.0L, 2.0L, 5.0L, 10.0L}) {
+    if (!(maximum > minimum)) return {static_cast<double>((Extended(minimum) + maximum) / 2)};
+    const Extended width = Extended(maximum) - minimum;
+    const Extended wanted = width * std::max(minSpacing, 1.0) / std::max(lengthPixels, 1.0);
+    Extended step = Pow(10, Floor(Log10(wanted)));
+    for (const Extended factor : {Extended(1), Extended(2), Extended(5), Extended(10)}) {
         if (step * factor >= wanted) {
             step *= factor;
             break;
         }
     }
-    const long double first = std::ceil(minimum / step), last = std::floor(maximum / step);
+    const Extended first = Ceil(minimum / step), last = Floor(maximum / step);
     std::vector<double> ticks;
     if (!(last - first < 1000)) return ticks;  // NaN or absurd counts: no ticks
-    for (long double k = first; k <= last; ++k) {
+    for (Extended k = first; k <= last; ++k) {
         const double value = static_cast<double>(k * step);
         if (!std::isfinite(value)) continue;
         if (ticks.empty() || value > ticks.back()) ticks.push_back(value);

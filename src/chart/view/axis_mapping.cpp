@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/extended.h"
+
 namespace morvik::chart {
 
 AxisMapping::AxisMapping(double minimum, double maximum, double pixelAtMin, double pixelAtMax)
@@ -24,11 +26,11 @@ AxisMapping AxisMapping::Scaled(double ratio) const {
                        (pixelAtMax_ + 0.5) * ratio - 0.5);
 }
 
-long double AxisMapping::ToValue(double pixel) const {
-    if (middle_) return (static_cast<long double>(minimum_) + maximum_) / 2;
-    const long double width = static_cast<long double>(maximum_) - minimum_;
-    return minimum_ + (static_cast<long double>(pixel) - pixelAtMin_) * width /
-                          (static_cast<long double>(pixelAtMax_) - pixelAtMin_);
+Extended AxisMapping::ToValue(double pixel) const {
+    if (middle_) return (Extended(minimum_) + maximum_) / 2;
+    const Extended width = Extended(maximum_) - minimum_;
+    return minimum_ +
+           (Extended(pixel) - pixelAtMin_) * width / (Extended(pixelAtMax_) - pixelAtMin_);
 }
 
 }  // namespace morvik::chart

@@ -1,6 +1,8 @@
 #pragma once
 // Maps axis values to pixel positions and back, safely for any double range.
 
+#include "analysis/extended.h"
+
 namespace morvik::chart {
 
 class AxisMapping {
@@ -20,7 +22,7 @@ class AxisMapping {
     // range-check before converting to int.
     double ToPixel(double value) const { return base_ + (value * pre_ - offset_) * scale_; }
     // The value at a pixel position, in the extended precision of the range arithmetic.
-    long double ToValue(double pixel) const;
+    Extended ToValue(double pixel) const;
 
     bool MapsAllToMiddle() const { return middle_; }
     double Minimum() const { return minimum_; }

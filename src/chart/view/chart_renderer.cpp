@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/extended.h"
 #include "chart/view/axis_labels.h"
 #include "chart/view/line_rasteriser.h"
 #include "chart/view/pixel_canvas.h"
@@ -32,8 +33,8 @@ QColor ToQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-double ClampToDouble(long double v) {
-    constexpr long double kMax = std::numeric_limits<double>::max();
+double ClampToDouble(Extended v) {
+    constexpr Extended kMax = std::numeric_limits<double>::max();
     return static_cast<double>(std::clamp(v, -kMax, kMax));
 }
 
@@ -158,7 +159,7 @@ AxisRange AutomaticRange(const ChartModel& model, const SeriesBounds& bounds, bo
     const int pad = pointerSize > 0 ? pointerSize + 1 : 0;
     const int usable = lengthPixels - 2 * pad;
     if (pad > 0 && hi > lo && usable > 0) {
-        const long double perPixel = (static_cast<long double>(hi) - lo) / usable;
+        const Extended perPixel = (Extended(hi) - lo) / usable;
         const double newLo = ClampToDouble(lo - pad * perPixel);
         hi = ClampToDouble(hi + pad * perPixel);
         lo = newLo;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "analysis/extended.h"
 #include "chart/view/axis_labels.h"
 
 namespace morvik::chart {
@@ -16,7 +17,7 @@ namespace {
 // A left drag must move further than this in both directions to zoom or restore.
 constexpr int kMinDrag = 16;
 
-bool FitsInDouble(long double v) {
+bool FitsInDouble(Extended v) {
     return std::isfinite(static_cast<double>(v));
 }
 
@@ -171,8 +172,8 @@ void ChartWidget::RestoreAxes() {
 }
 
 void ChartWidget::Zoom(QPoint from, QPoint to) {
-    const long double x0 = layout_.x.ToValue(from.x()), x1 = layout_.x.ToValue(to.x());
-    const long double y0 = layout_.y.ToValue(to.y()), y1 = layout_.y.ToValue(from.y());
+    const Extended x0 = layout_.x.ToValue(from.x()), x1 = layout_.x.ToValue(to.x());
+    const Extended y0 = layout_.y.ToValue(to.y()), y1 = layout_.y.ToValue(from.y());
     if (!FitsInDouble(x0) || !FitsInDouble(x1) || !FitsInDouble(y0) || !FitsInDouble(y1)) return;
     SaveAxesOnce();
     model_.BottomAxis.SetMinMax(static_cast<double>(x0), static_cast<double>(x1));
@@ -181,14 +182,14 @@ void ChartWidget::Zoom(QPoint from, QPoint to) {
 
 void ChartWidget::Scroll(QPoint delta) {
     // The values move with the pointer: the range shifts against the drag.
-    auto shifted = [](const ChartAxis& axis, const AxisMapping& m, int pixels, long double& lo,
-                      long double& hi) {
-        const long double shift = m.ToValue(m.PixelAtMin() - pixels) - m.ToValue(m.PixelAtMin());
+    auto shifted = [](const ChartAxis& axis, const AxisMapping& m, int pixels, Extended& lo,
+                      Extended& hi) {
+        const Extended shift = m.ToValue(m.PixelAtMin() - pixels) - m.ToValue(m.PixelAtMin());
         lo = axis.Minimum() + (m.MapsAllToMiddle() ? 0 : shift);
         hi = axis.Maximum() + (m.MapsAllToMiddle() ? 0 : shift);
         return FitsInDouble(lo) && FitsInDouble(hi);
     };
-    long double x0, x1, y0, y1;
+    Extended x0, x1, y0, y1;
     if (!shifted(model_.BottomAxis, layout_.x, delta.x(), x0, x1) ||
         !shifted(model_.LeftAxis, layout_.y, delta.y(), y0, y1))
         return;

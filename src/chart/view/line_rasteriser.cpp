@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "analysis/extended.h"
 #include "chart/view/axis_mapping.h"
 
 namespace morvik::chart {
@@ -64,8 +65,8 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
     // Cohen-Sutherland: an end outside is moved onto the crossed edge, whose coordinate is then
     // exact, however far away the end was. Long double keeps the products of huge values finite.
     enum : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
-    long double ax = x0, ay = y0, bx = x1, by = y1;
-    auto code = [&](long double x, long double y) {
+    Extended ax = x0, ay = y0, bx = x1, by = y1;
+    auto code = [&](Extended x, Extended y) {
         return (x < left ? kLeft : 0u) | (x > right ? kRight : 0u) | (y < top ? kTop : 0u) |
                (y > bottom ? kBottom : 0u);
     };
@@ -81,7 +82,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
         if (ca & cb) return false;
         const bool moveA = ca != 0;
         const unsigned c = moveA ? ca : cb;
-        long double x, y;
+        Extended x, y;
         if (c & (kLeft | kRight)) {
             x = (c & kLeft) ? left : right;
             y = ay + (by - ay) * ((x - ax) / (bx - ax));

@@ -1,0 +1,98 @@
+#include "analysis/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if !MORVIK_PORTABLE_PLATFORM
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace morvik::platform {
+
+#if !MORVIK_PORTABLE_PLATFORM
+
+// Linux: anonymous mappings that grow and move by remapping their pages.
+
+std::size_t PageSize() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+void* AllocateBlock(std::size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void FreeBlock(void* block, std::size_t bytes) {
+    if (block != nullptr) munmap(block, bytes);
+}
+
+// A block that MoveBlockInto put together may span mappings that mremap cannot take as one; it
+// gets a new mapping and a copy.
+void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes, std::size_t keptBytes) {
+    if (block == nullptr) return AllocateBlock(newBytes);
+    void* grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
+    if (grown != MAP_FAILED) return grown;
+    if (errno != EFAULT) return nullptr;
+    grown = AllocateBlock(newBytes);
+    if (grown == nullptr) return nullptr;
+    std::memcpy(grown, block, keptBytes);
+    munmap(block, oldBytes);
+    return grown;
+}
+
+bool MoveBlockInto(void* block, std::size_t blockBytes, std::size_t, void* target) {
+    return mremap(block, blockBytes, blockBytes, MREMAP_MAYMOVE | MREMAP_FIXED, target) !=
+           MAP_FAILED;
+}
+
+void AdviseHugePages(void* block, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    madvise(block, bytes, MADV_HUGEPAGE);
+#else
+    static_cast<void>(block);
+    static_cast<void>(bytes);
+#endif
+}
+
+void AdviseSequentialReading(int fd) {
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+#else
+
+// Elsewhere: the C allocator; growing may copy.
+
+std::size_t PageSize() {
+    return 4096;
+}
+
+void* AllocateBlock(std::size_t bytes) {
+    return std::malloc(bytes);
+}
+
+void FreeBlock(void* block, std::size_t) {
+    std::free(block);
+}
+
+void* GrowBlock(void* block, std::size_t, std::size_t newBytes, std::size_t) {
+    return std::realloc(block, newBytes);
+}
+
+bool MoveBlockInto(void* block, std::size_t, std::size_t keptBytes, void* target) {
+    std::memcpy(target, block, keptBytes);
+    std::free(block);
+    return true;
+}
+
+void AdviseHugePages(void*, std::size_t) {}
+
+void AdviseSequentialReading(int) {}
+
+#endif
+
+}  // namespace morvik::platform

@@ -1,0 +1,34 @@
+#pragma once
+// The few system calls beyond standard C++ that the data arrays and the file reader use to be
+// fast on Linux (growing memory by remapping pages, huge pages, read-ahead advice), with a
+// portable fallback of plain allocation and copying. The build picks one
+// (MORVIK_PORTABLE_PLATFORM, always on where the system is not Linux).
+
+#include <cstddef>
+
+namespace morvik::platform {
+
+// The unit in which blocks are reserved.
+std::size_t PageSize();
+
+// A block of bytes (a multiple of PageSize()); nullptr when memory runs out.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block, std::size_t bytes);
+
+// Grows block (nullptr: none yet) from oldBytes to newBytes, keeping its first keptBytes, in
+// place or at a new address that is returned; nullptr, with block unchanged, when memory runs
+// out.
+void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes, std::size_t keptBytes);
+
+// Moves the first keptBytes of block (of blockBytes) to target, a page boundary inside a
+// larger block with room for blockBytes, and releases block. On Linux the pages themselves move
+// (nothing is copied); false, with nothing changed, when that fails.
+bool MoveBlockInto(void* block, std::size_t blockBytes, std::size_t keptBytes, void* target);
+
+// Hints that a large block (any memory, not only these blocks) should use huge pages.
+void AdviseHugePages(void* block, std::size_t bytes);
+
+// Hints that an open file will be read from start to end.
+void AdviseSequentialReading(int fd);
+
+}  // namespace morvik::platform
