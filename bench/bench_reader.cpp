@@ -23,6 +23,7 @@
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_parallel.h"
+#include "bench/bench_files.h"
 
 namespace {
 
@@ -227,22 +228,6 @@ BENCHMARK_CAPTURE(BM_ReadFromCharsBaseline, long17, NumberKind::Long)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Seconds numpy.loadtxt takes for a file (negative when it cannot be run).
-double NumpySeconds(const DataFile& file) {
-    const std::string command =
-        "/usr/bin/python3 -c \"import sys, time, numpy\n"
-        "t = time.perf_counter(); a = numpy.loadtxt(sys.argv[1]); "
-        "t = time.perf_counter() - t\n"
-        "print(t if a.shape == (" +
-        std::to_string(file.lines) + ", 2) else -1)\" " + file.path + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    double seconds = -1;
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
-    pclose(pipe);
-    return seconds;
-}
-
 // Keeps the real time of every benchmark for the comparison printed at the end: the median
 // when runs are repeated (and perhaps only their aggregates reported), else the one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -294,7 +279,7 @@ int main(int argc, char** argv) {
     for (Comparison& c : comparisons) {
         if (!runNumpy) break;
         const DataFile& file = FileFor(c.kind, c.lines);
-        c.numpySeconds = NumpySeconds(file);
+        c.numpySeconds = morvik::bench::NumpyLoadtxtSeconds(file.path, file.lines);
         if (c.numpySeconds > 0) {
             std::printf("  %-50s %8.3f s %8.1f MB/s %8.1f ns/line\n", file.path.c_str(),
                         c.numpySeconds, static_cast<double>(file.bytes) / c.numpySeconds / 1e6,

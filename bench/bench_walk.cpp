@@ -6,7 +6,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_walk [counts...]
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,8 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <random>
 
+#include "bench/bench_files.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
@@ -26,31 +25,6 @@ double PeakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-QString WriteDataFile(const QTemporaryDir& dir, long count) {
-    const QString path = dir.filePath(QStringLiteral("walk-%1.txt").arg(count));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    std::mt19937_64 random(42);
-    std::normal_distribution<double> along(0.0, 10.0), across(0.0, 2.0);
-    QByteArray chunk;
-    char line[96];
-    for (long i = 0; i < count; ++i) {
-        const double a = along(random), b = across(random);
-        const int n = std::snprintf(line, sizeof line, "%.17g %.17g\n", 3 + 0.8 * a - 0.6 * b,
-                                    -1 + 0.6 * a + 0.8 * b);
-        chunk.append(line, n);
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    // On disk before it is opened, as a student's file is: no write-back runs beside the reading.
-    file.flush();
-    fsync(file.handle());
-    return path;
 }
 
 }  // namespace
@@ -89,7 +63,8 @@ int main(int argc, char* argv[]) {
                 "ms per frame", "redraw ms", "peak RSS MiB");
     std::fflush(stdout);
     for (long count : counts) {
-        const QString path = WriteDataFile(dir, count);
+        const QString path = dir.filePath(QStringLiteral("walk-%1.txt").arg(count));
+        morvik::bench::WriteWalkFile(path.toStdString(), count);
         TForm1 form;
         current = &form;
         form.show();
