@@ -31,7 +31,7 @@ class FileDescriptor {
 
 }  // namespace
 
-ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
+ReadResult ReadDataFile(const std::string& path, TVectors& vectors, VectorSink* sink) {
     vectors.Clear();
     if (path.empty()) return {ReadOutcome::CannotOpen, 0};
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
@@ -44,7 +44,9 @@ ReadResult ReadDataFile(const std::string& path, TVectors& vectors) {
     platform::AdviseSequentialReading(file.Get());
 
     try {
-        return reader::ReadOpenFile(file.Get(), status, vectors);
+        reader::ReadSettings settings;
+        settings.Sink = sink;
+        return reader::ReadOpenFile(file.Get(), status, vectors, settings);
     } catch (const std::bad_alloc&) {
         return {ReadOutcome::OutOfMemory, 0};
     }

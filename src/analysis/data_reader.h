@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
@@ -27,7 +28,8 @@ struct ReadResult {
 // Reads the file at path into vectors (emptied first). On any outcome but Ok the contents of
 // vectors are unspecified. Never blocks on FIFOs or devices: anything that is not a regular
 // file cannot be opened.
-ReadResult ReadDataFile(const std::string& path, TVectors& vectors);
+// A sink, if given, takes every vector of an Ok reading as it is stored (see VectorSink).
+ReadResult ReadDataFile(const std::string& path, TVectors& vectors, VectorSink* sink = nullptr);
 
 // The same rules applied to bytes already in memory.
 ReadResult ParseData(std::string_view bytes, TVectors& vectors);

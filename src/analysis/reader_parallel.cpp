@@ -39,9 +39,10 @@ struct PartResult {
 
 ReadResult ReadSequentially(int fd, TVectors& vectors, const ReadSettings& settings) {
     vectors.Clear();
+    if (settings.Sink != nullptr) settings.Sink->Start(1);
     FileSource source(fd, settings.ChunkSize, 0, FileSource::kToEndOfFile, &settings.BeforeRead);
     VectorScanner scanner(source, source.Begin());
-    return scanner.ReadAll(vectors, settings.MaxCount);
+    return scanner.ReadAll(vectors, settings.MaxCount, settings.Sink);
 }
 
 PartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
@@ -50,7 +51,7 @@ PartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
     try {
         FileSource source(fd, settings.ChunkSize, 0, split, &settings.BeforeRead);
         VectorScanner scanner(source, source.Begin());
-        part.Result = scanner.ReadAll(vectors, settings.MaxCount);
+        part.Result = scanner.ReadAll(vectors, settings.MaxCount, settings.Sink, 0);
         part.ReachedSplit = source.ReachedLimit();
         part.EndedInsideVector = scanner.EndedInsideVector();
     } catch (const std::bad_alloc&) {
@@ -66,7 +67,7 @@ ReadResult ReadSecondPart(int fd, std::uint64_t split, TVectors& vectors,
                         &settings.BeforeRead);
         StoppableFileSource source(file, stop);
         VectorScanner scanner(source, file.Begin());
-        return scanner.ReadAll(vectors, settings.MaxCount);
+        return scanner.ReadAll(vectors, settings.MaxCount, settings.Sink, 1);
     } catch (...) {
         return {ReadOutcome::OutOfMemory, 0};
     }
@@ -131,6 +132,7 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
     ReadResult second;
     PartResult first;
     std::atomic<bool> stopSecond = false;
+    if (settings.Sink != nullptr) settings.Sink->Start(2);
     // Neither part throws. Should no second thread start, the second part is read after the
     // first, or not at all when the first has stopped it.
     RunInTwoParts(true, [&](int part) {
@@ -158,7 +160,10 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
     }
     // An invalid number wholly before the split (the split line end ends its vector), or
     // data that ended before the split (a byte 26, or the file is shorter than it was).
-    if (first.Result.Outcome != ReadOutcome::Ok || !first.ReachedSplit) return first.Result;
+    if (first.Result.Outcome != ReadOutcome::Ok || !first.ReachedSplit) {
+        if (settings.Sink != nullptr) settings.Sink->Discard(1);
+        return first.Result;
+    }
 
     const std::uint64_t firstCount = vectors.Size();
     switch (second.Outcome) {

@@ -18,6 +18,7 @@
 #include "analysis/data_reader.h"
 #include "analysis/reader_file_source.h"
 #include "analysis/reader_scanner.h"
+#include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
 
 namespace morvik::reader {
@@ -29,6 +30,8 @@ struct ReadSettings {
     std::uint64_t MaxCount = kMaxVectorCount;
     // Called before every read from the file with its offset (tests change the file there).
     std::function<void(std::uint64_t offset)> BeforeRead;
+    // Takes the vectors as they are stored (null: none).
+    VectorSink* Sink = nullptr;
 };
 
 // Reads the regular file fd, whose status was opened when it was opened, into vectors.

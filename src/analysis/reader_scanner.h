@@ -16,6 +16,7 @@
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_number.h"
+#include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
 
 namespace morvik::reader {
@@ -30,13 +31,24 @@ class VectorScanner {
         end_ = source_.End();
     }
 
-    ReadResult ReadAll(TVectors& vectors, std::uint64_t maxCount = kMaxVectorCount) {
+    // Reads the vectors into vectors; a sink, if given, takes them in blocks as part `part` of
+    // the reading (every vector of an Ok reading, an unspecified prefix of a failed one).
+    ReadResult ReadAll(TVectors& vectors, std::uint64_t maxCount = kMaxVectorCount,
+                       VectorSink* sink = nullptr, int part = 0) {
         std::uint64_t count = 0;
+        std::uint64_t handed = 0;  // vectors given to the sink
         for (;;) {
+            if (sink != nullptr && count - handed == kSinkBlock) {
+                sink->Take(part, {&vectors[handed], kSinkBlock});
+                handed = count;
+            }
             // The end test skips blanks: blanks after the last vector (an empty last line,
             // a line end alone) form no vector.
             if (!SkipBlanks()) {
                 if (source_.Failed()) return Invalid(count + 1);
+                if (sink != nullptr && count > handed) {
+                    sink->Take(part, {&vectors[handed], static_cast<std::size_t>(count - handed)});
+                }
                 return {};
             }
             // The element exists before its numbers are read: memory runs out before a
@@ -61,6 +73,9 @@ class VectorScanner {
     bool EndedInsideVector() const { return endedInsideVector_; }
 
   private:
+    // Vectors handed to a sink at once: 64 KiB, still in the core's cache when it takes them.
+    static constexpr std::size_t kSinkBlock = 4096;
+
     static ReadResult Invalid(std::uint64_t vectorNumber) {
         return {ReadOutcome::InvalidNumber,
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(vectorNumber, 0xFFFFFFFFu))};

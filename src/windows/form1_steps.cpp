@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "analysis/animation_frames.h"
 #include "analysis/data_reader.h"
@@ -31,17 +32,6 @@ void ShowReport(morvik::ReportMemo* memo, const std::vector<std::string>& lines)
     memo->AppendLines(shown);
 }
 
-// Vectors, in their order, as the points of a series.
-morvik::chart::PointSource<2> VectorPoints(const morvik::TVectors& vectors) {
-    return [&vectors](std::size_t first, std::size_t n, const std::array<double*, 2>& out) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const morvik::DataVector v = vectors[first + k];
-            out[0][k] = v.X;
-            out[1][k] = v.Y;
-        }
-    };
-}
-
 }  // namespace
 
 bool TForm1::ReadDataSet() {
@@ -53,11 +43,15 @@ bool TForm1::ReadDataSet() {
     // The file's name alone while it is read (and when reading fails).
     ShowReport(memoCalcBox, morvik::ReadDataSetReport(shownName, Data.Vectors, 0, separator));
 
+    morvik::chart::ReadingSurvey readingSurvey;
+    std::optional<morvik::chart::PointsSurvey> survey;
     if (!Data.Loaded) {
         Data.Vectors.Clear();
         Data.Count = 0;
-        const morvik::ReadResult result =
-            morvik::ReadDataFile(QFile::encodeName(FileName).toStdString(), Data.Vectors);
+        // The reading tells the survey what Series1 needs to know of the vectors (their X
+        // order and bounds), so that taking them as points is a single pass.
+        const morvik::ReadResult result = morvik::ReadDataFile(
+            QFile::encodeName(FileName).toStdString(), Data.Vectors, &readingSurvey);
         if (result.Outcome != morvik::ReadOutcome::Ok) {
             // Nothing that was read survives a fatal reading.
             Data.Vectors.Clear();
@@ -78,10 +72,11 @@ bool TForm1::ReadDataSet() {
         }
         Data.Count = static_cast<std::uint32_t>(Data.Vectors.Size());
         Data.Loaded = Data.Count > 0;
+        survey = readingSurvey.Result();
     }
 
     // List and plot the vectors, whether just read or already in memory.
-    series1.AddXYs(Data.Count, VectorPoints(Data.Vectors));
+    series1.AddPoints({Data.Vectors.begin(), Data.Count}, survey ? &*survey : nullptr);
     SetPointSize(morvik::chart::MarkerSizeFor(Data.Count));
     if (Data.Count > 0) FitAxes();
     ShowReport(memoCalcBox,
@@ -98,7 +93,7 @@ bool TForm1::SubtractMean() {
     series1.Clear();
     const morvik::DimensionMeans means =
         morvik::SubtractMeans(Data.Vectors, Data.Count, Data.ZeroMeanVectors);
-    series1.AddXYs(Data.Count, VectorPoints(Data.ZeroMeanVectors));
+    series1.AddPoints({Data.ZeroMeanVectors.begin(), Data.Count});
     ShowReport(memoCalcBox, morvik::SubtractMeanReport(means, Data.ZeroMeanVectors, Data.Count));
     FitAxes();
     return true;
@@ -184,7 +179,7 @@ void TForm1::MoveDataToProjection() {
     series1.SetActive(false);
     // Restore the data points (unseen while inactive) for a later run of this step.
     series1.Clear();
-    series1.AddXYs(count, VectorPoints(Data.ZeroMeanVectors));
+    series1.AddPoints({Data.ZeroMeanVectors.begin(), count});
 }
 
 bool TForm1::DeriveNewDataSet() {

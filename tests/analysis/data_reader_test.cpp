@@ -553,18 +553,49 @@ TEST(ParseDataTest, CountBeyondTheLimitIsOutOfMemory) {
 
 // --- Reading in two parts on two threads ---
 
+// Keeps what a sink is told: the blocks of each part of the latest start.
+class RecordingSink final : public VectorSink {
+  public:
+    void Start(int parts) override {
+        EXPECT_TRUE(parts == 1 || parts == 2);
+        parts_ = parts;
+        taken_[0].clear();
+        taken_[1].clear();
+    }
+    void Take(int part, std::span<const DataVector> block) override {
+        EXPECT_LT(part, parts_);
+        taken_[part].insert(taken_[part].end(), block.begin(), block.end());
+    }
+    void Discard(int part) override { taken_[part].clear(); }
+    // Every vector taken, part 0 first.
+    std::vector<DataVector> Taken() const {
+        std::vector<DataVector> all = taken_[0];
+        all.insert(all.end(), taken_[1].begin(), taken_[1].end());
+        return all;
+    }
+
+  private:
+    int parts_ = 0;
+    std::vector<DataVector> taken_[2];
+};
+
 // Reads an open file of bytes with the second part starting at split (0: the reader's own
-// choice of split, every file being above the threshold).
+// choice of split, every file being above the threshold). A sink takes the vectors; after an
+// Ok reading it must have taken exactly the vectors read, in file order, whatever way the
+// reading went (two parts, the first part alone, or again on one thread).
 ReadResult ReadTwoParts(const std::string& path, std::uint64_t split, TVectors& vectors,
                         std::size_t chunk, std::uint64_t maxCount = reader::kMaxVectorCount) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    const reader::ReadSettings settings{1, chunk, maxCount, {}};
+    RecordingSink sink;
+    reader::ReadSettings settings{1, chunk, maxCount, {}};
+    settings.Sink = &sink;
     struct stat status {};
     EXPECT_EQ(fstat(fd, &status), 0);
     const ReadResult result = split == 0 ? reader::ReadOpenFile(fd, status, vectors, settings)
                                          : reader::ReadInTwoParts(fd, split, vectors, settings);
     close(fd);
+    if (result.Outcome == ReadOutcome::Ok) ExpectSameVectors(sink.Taken(), Contents(vectors));
     return result;
 }
 
@@ -641,6 +672,21 @@ TEST(ReadInTwoPartsTest, LayoutsAroundTheSplit) {
             }
         }
     }
+}
+
+// A byte 26 in a long first part ends the data there: the short second part, read to its end
+// meanwhile, is not kept, and the sink must forget it (checked in ReadTwoParts).
+TEST(ReadInTwoPartsTest, SinkForgetsASecondPartThatIsNotKept) {
+    TempPath file("two_parts_sink.txt");
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += "1 2\n";
+    bytes += "\x1a\n";
+    const std::uint64_t split = bytes.size();
+    bytes += "3 4\n";
+    file.Write(bytes);
+    TVectors vectors;
+    EXPECT_EQ(ReadTwoParts(file.Get(), split, vectors, 64).Outcome, ReadOutcome::Ok);
+    EXPECT_EQ(vectors.Size(), 5000u);
 }
 
 // The count limit holds for both parts together, also ahead of an invalid number that the
@@ -722,8 +768,10 @@ TEST(ReadInTwoPartsTest, LargeFileKeepsFileOrder) {
     ASSERT_GE(bytes.size(), std::size_t{16} << 20);
     file.Write(bytes);
     TVectors vectors;
-    ASSERT_EQ(ReadDataFile(file.Get(), vectors).Outcome, ReadOutcome::Ok);
+    RecordingSink sink;
+    ASSERT_EQ(ReadDataFile(file.Get(), vectors, &sink).Outcome, ReadOutcome::Ok);
     ASSERT_EQ(vectors.Size(), static_cast<std::size_t>(lines));
+    ExpectSameVectors(sink.Taken(), Contents(vectors));
     for (int i = 0; i < lines; ++i) {
         ASSERT_EQ(Bits(vectors[i].X), Bits(i));
         ASSERT_EQ(Bits(vectors[i].Y), Bits(-i - 0.25));

@@ -182,6 +182,11 @@ TEST(SeriesOrderTest, StableSortByXEqualsAStableSortOfTheValues) {
         ASSERT_TRUE(StableSortedCopy(c.count, sourceOf(std::integral_constant<std::size_t, 4>{}),
                                      {copied[0], copied[1], copied[2], copied[3]}));
         expectSorted(copied, 4, "arrows copied");
+        std::vector<DataVector> vectors(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) vectors[i] = {x[i], y[i]};
+        for (auto& column : copied) column.assign(c.count, std::nan(""));
+        ASSERT_TRUE(StableSortedCopy(vectors, SurveyX(vectors), {copied[0], copied[1]}));
+        expectSorted(copied, 2, "data vectors copied");
     }
 }
 
@@ -202,10 +207,21 @@ TEST(SeriesOrderTest, AddingInBulkEqualsAddingOneByOne) {
     std::vector<Point> ascending = cloud;
     std::stable_sort(ascending.begin(), ascending.end(),
                      [](Point a, Point b) { return a.x < b.x; });
+    // Large enough for the two-thread sort of data vectors, with both zeros in X and Y.
+    std::vector<Point> large;
+    for (int i = 0; i < 150'000; ++i) {
+        const int x = coarse(rng), y = coarse(rng);
+        large.push_back({x == 0 ? (i % 2 ? -0.0 : 0.0) : x * 0.125, y == 0 ? -0.0 : y * 0.5});
+    }
     const std::vector<Case> cases = {
         {"into an empty series", {}, cloud},
+        {"large, on two threads", {}, large},
         {"already ascending", {}, ascending},
         {"with both zeros", {}, {{0.0, 1}, {-0.0, 2}, {-1, 3}, {0.0, 4}, {-0.0, 5}}},
+        // Bounds of zero whose sign depends on the order: Y holds both zeros.
+        {"both zeros in Y", {}, {{2, 0.0}, {1, -0.0}, {3, 4}, {0, -2}}},
+        {"both zeros in Y, all Y zero", {}, {{2, 0.0}, {1, -0.0}, {3, 0.0}}},
+        {"all Y -0", {}, {{2, -0.0}, {1, -0.0}, {-1, -0.0}}},
         {"behind ascending points", {{-100, 0}, {100, 1}}, cloud},
         {"behind a pending sort", {{5, 0}, {1, 1}}, cloud},
         {"NaN among them", {}, {{3, 0}, {nan, 1}, {1, 2}, {2, 3}, {0, 4}}},
@@ -244,6 +260,36 @@ TEST(SeriesOrderTest, AddingInBulkEqualsAddingOneByOne) {
                 out[3][k] = p.x;
             }
         };
+        // The same points as data vectors, with and without a survey made beforehand.
+        byOne.PlacePendingPoints();
+        std::vector<DataVector> vectors;
+        for (const Point& p : c.bulk) vectors.push_back({p.x, p.y});
+        ChartModel fromVectors, fromSurveyed;
+        for (const Point& p : c.before) {
+            fromVectors.Series1.AddXY(p.x, p.y);
+            fromSurveyed.Series1.AddXY(p.x, p.y);
+        }
+        fromVectors.Series1.AddPoints(vectors);
+        const PointsSurvey survey = SurveyPoints(vectors);
+        fromSurveyed.Series1.AddPoints(vectors, &survey);
+        for (ChartModel* model : {&fromVectors, &fromSurveyed}) {
+            model->PlacePendingPoints();
+            const ChartSeries& actual = model->Series1;
+            ASSERT_EQ(actual.Count(), byOne.Series1.Count());
+            for (std::size_t i = 0; i < actual.Count(); ++i) {
+                ASSERT_EQ(Bits(actual.XValues()[i]), Bits(byOne.Series1.XValues()[i]))
+                    << "index " << i;
+                ASSERT_EQ(Bits(actual.YValues()[i]), Bits(byOne.Series1.YValues()[i]))
+                    << "index " << i;
+            }
+            // Bounds the survey brought, or a pass gives, as a pass over the placed points.
+            const ValueBounds a = actual.Bounds(), e = byOne.Series1.Bounds();
+            ASSERT_EQ(a.empty, e.empty);
+            EXPECT_EQ(Bits(a.minX), Bits(e.minX));
+            EXPECT_EQ(Bits(a.maxX), Bits(e.maxX));
+            EXPECT_EQ(Bits(a.minY), Bits(e.minY));
+            EXPECT_EQ(Bits(a.maxY), Bits(e.maxY));
+        }
         inBulk.Series1.AddXYs(c.bulk.size(), points);
         inBulk.Series4.AddArrows(c.bulk.size(), arrows);
         inBulk.Series3.AddArrows(c.bulk.size(), arrows);  // a point series: ends are dropped

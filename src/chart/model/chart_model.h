@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/huge_pages.h"
 #include "analysis/running_bounds.h"
+#include "analysis/vectors.h"
 #include "chart/model/point_source.h"
+#include "chart/model/point_survey.h"
 
 namespace morvik::chart {
 
@@ -58,6 +61,11 @@ class ChartSeries {
     // them all.
     void AddXYs(std::size_t count, const PointSource<2>& source);
     void AddArrows(std::size_t count, const PointSource<4>& source);
+    // Adds data vectors as points, with the result of AddXYs. A survey of exactly these
+    // vectors, if the caller has one (the reader gathers it while reading them), saves the
+    // passes that would gather it; into an empty point series they then go on two threads,
+    // and the bounds come with them.
+    void AddPoints(std::span<const DataVector> points, const PointsSurvey* survey = nullptr);
     // Moves the points added out of X order to their places (see the order rule). May throw
     // std::bad_alloc, leaving the points unplaced.
     void PlacePendingPoints();
@@ -126,7 +134,8 @@ class ChartSeries {
     int pointerSize_ = 4;
     Rgb color_, fill_, outline_;
     LineStyle penStyle_ = LineStyle::Solid;
-    std::vector<double> x_, y_, endX_, endY_;  // end columns only for arrows
+    using Column = std::vector<double, LargeArrayAllocator<double>>;
+    Column x_, y_, endX_, endY_;  // end columns only for arrows
     Order order_ = Order::Ascending;
     std::uint64_t identity_;
     std::uint64_t revision_ = 0;

@@ -72,6 +72,33 @@ void ChartSeries::AddArrows(std::size_t count, const PointSource<4>& source) {
     AddMany(count, source);
 }
 
+void ChartSeries::AddPoints(std::span<const DataVector> points, const PointsSurvey* survey) {
+    if (points.empty()) return;
+    if (!x_.empty() || kind_ == SeriesKind::Arrow) {
+        AddXYs(points.size(), PointsOf(points));
+        return;
+    }
+    owner_.MarkChanged();
+    const PointsSurvey surveyed =
+        survey != nullptr && survey->count == points.size() ? *survey : SurveyPoints(points);
+    try {
+        x_.resize(points.size());
+        y_.resize(points.size());
+        Touch();
+        if (!StableSortedCopy(points, surveyed.x, {x_, y_})) {
+            // An X is NaN: such points take the general rule.
+            Clear();
+            AddXYs(points.size(), PointsOf(points));
+            return;
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    order_ = Order::Ascending;
+    knownBounds_ = surveyed.SortedBounds();
+}
+
 template <std::size_t N>
 void ChartSeries::AddMany(std::size_t count, const PointSource<N>& source) {
     if (count == 0) return;
@@ -92,7 +119,7 @@ void ChartSeries::AddMany(std::size_t count, const PointSource<N>& source) {
 // False, with the series left empty, when an X is NaN: such points take the general rule.
 template <std::size_t N>
 bool ChartSeries::TrySortedCopy(std::size_t count, const PointSource<N>& source) {
-    std::array<std::vector<double>*, 4> all = {&x_, &y_, &endX_, &endY_};
+    std::array<Column*, 4> all = {&x_, &y_, &endX_, &endY_};
     std::array<std::span<double>, N> columns;
     try {
         for (std::size_t c = 0; c < N; ++c) {

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
+
+#include "analysis/vectors.h"
 
 namespace morvik::chart {
 
@@ -27,6 +30,16 @@ void ForEachBlock(const PointSource<N>& source, std::size_t begin, std::size_t e
         source(first, count, block);
         visit(count, block);
     }
+}
+
+// Data vectors, in their order, as points.
+inline PointSource<2> PointsOf(std::span<const DataVector> vectors) {
+    return [vectors](std::size_t first, std::size_t count, const std::array<double*, 2>& out) {
+        for (std::size_t k = 0; k < count; ++k) {
+            out[0][k] = vectors[first + k].X;
+            out[1][k] = vectors[first + k].Y;
+        }
+    };
 }
 
 }  // namespace morvik::chart

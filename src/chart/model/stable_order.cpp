@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "analysis/huge_pages.h"
+#include "parallel/two_parts.h"
 
 namespace morvik::chart {
 namespace {
 
 constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
-
-// Maps x to an unsigned key of the same order (NaN excluded). -0 + 0 is +0, so both zeros get
-// one key and stay in their order.
-std::uint64_t OrderedKey(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x + 0.0);
-    const auto negative = static_cast<std::uint64_t>(static_cast<std::int64_t>(bits) >> 63);
-    return bits ^ (negative | kSign);
-}
 
 // How x is held while sorting. Usually as its key, compared as it is and turned back into x at
 // the end; that loses only the sign of -0, so points holding -0 keep x itself.
@@ -55,15 +48,7 @@ struct FreeMemory {
 };
 template <class T>
 std::unique_ptr<T[], FreeMemory<T>> UninitialisedArray(std::size_t n) {
-    const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(T);
-    void* p = nullptr;
-    if (bytes >= kHugePageBytes) {
-        p = std::aligned_alloc(kHugePageBytes,
-                               (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes);
-        if (p) AdviseHugePages(p, bytes);
-    } else {
-        p = std::malloc(bytes);
-    }
+    void* p = TryAllocateLarge(n * sizeof(T));
     if (!p) throw std::bad_alloc();
     return std::unique_ptr<T[], FreeMemory<T>>(static_cast<T*>(p));
 }
@@ -109,32 +94,11 @@ std::size_t StartsFromCounts(std::vector<std::size_t>& counts) {
 // Blocks asked of a source that writes straight into the columns.
 constexpr std::size_t kBlockSize = 512;
 
-// What one pass over the X values tells before sorting.
-struct XSurvey {
-    std::uint64_t lowestKey = ~std::uint64_t{0}, highestKey = 0;
-    bool negativeZero = false;
-    bool nan = false;
-    bool ascending = true;
-};
-
 template <std::size_t N>
-XSurvey SurveyX(const PointSource<N>& source, std::size_t begin, std::size_t end) {
-    XSurvey survey;
-    double last = -std::numeric_limits<double>::infinity();
+XOrderSurvey SurveyX(const PointSource<N>& source, std::size_t begin, std::size_t end) {
+    XOrderSurvey survey;
     ForEachBlock(source, begin, end, [&](std::size_t count, const std::array<double*, N>& block) {
-        for (std::size_t k = 0; k < count; ++k) {
-            const double v = block[0][k];
-            if (v != v) {
-                survey.nan = true;
-                continue;
-            }
-            const std::uint64_t key = OrderedKey(v);
-            survey.lowestKey = std::min(survey.lowestKey, key);
-            survey.highestKey = std::max(survey.highestKey, key);
-            survey.negativeZero |= std::bit_cast<std::uint64_t>(v) == kSign;
-            survey.ascending &= !(v < last);
-            last = v;
-        }
+        for (std::size_t k = 0; k < count; ++k) survey.Take(block[0][k]);
     });
     return survey;
 }
@@ -301,7 +265,7 @@ void DistributeAndSort(std::size_t n, const PointSource<N>& source,
 template <std::size_t N>
 bool SortedCopy(std::size_t n, const PointSource<N>& source,
                 const std::array<std::span<double>, N>& columns) {
-    const XSurvey survey = SurveyX(source, 0, n);
+    const XOrderSurvey survey = SurveyX(source, 0, n);
     if (survey.nan) return false;
     if (survey.ascending) {
         for (std::size_t first = 0; first < n; first += kBlockSize) {
@@ -334,6 +298,57 @@ void SortInPlace(const std::array<std::span<double>, N>& columns) {
     SortedCopy(x.size(), source, columns);
 }
 
+// The radix sort of data vectors straight from their array, on two threads when there are
+// many: each half is counted and distributed by its own thread (the first half's points of a
+// bucket before the second's, so the sort stays stable), and the buckets are then sorted in
+// two groups of about half the points each.
+template <class Codec>
+void DistributeAndSortPairs(std::span<const DataVector> points,
+                            const std::array<std::span<double>, 2>& columns, Digit digit) {
+    const std::size_t n = points.size();
+    const bool parallel = n >= kTwoPartsMinimum;
+    std::array<std::vector<std::size_t>, 2> at;
+    RunInTwoParts(parallel, [&](int part) {
+        std::vector<std::size_t>& counts = at[static_cast<std::size_t>(part)];
+        counts.assign(digit.mask + 1, 0);
+        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i)
+            ++counts[digit.Of(OrderedKey(points[i].X))];
+    });
+    // Bucket b takes the first half's points from at[0][b] on, the second's from at[1][b] on,
+    // and ends at ends[b].
+    std::vector<std::size_t> ends(digit.mask + 1);
+    for (std::size_t b = 0, offset = 0; b < ends.size(); ++b) {
+        const std::size_t first = at[0][b], second = at[1][b];
+        at[0][b] = offset;
+        at[1][b] = offset + first;
+        offset += first + second;
+        ends[b] = offset;
+    }
+    RunInTwoParts(parallel, [&](int part) {
+        std::vector<std::size_t>& to = at[static_cast<std::size_t>(part)];
+        double* x = columns[0].data();
+        double* y = columns[1].data();
+        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i) {
+            const DataVector v = points[i];
+            const std::size_t k = to[digit.Of(OrderedKey(v.X))]++;
+            x[k] = v.X;
+            y[k] = v.Y;
+        }
+    });
+    // The buckets up to the one that passes the middle, and the rest.
+    const auto middle =
+        static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
+    const std::span<const std::size_t> all(ends);
+    RunInTwoParts(parallel, [&](int part) {
+        if (part == 0) {
+            RadixSorter<2, Codec>(columns).SortRanges(0, all.first(middle));
+        } else if (middle < all.size()) {
+            RadixSorter<2, Codec>(columns).SortRanges(middle == 0 ? 0 : all[middle - 1],
+                                                      all.subspan(middle));
+        }
+    });
+}
+
 }  // namespace
 
 void StableSortByX(std::span<double> x, std::span<double> y) {
@@ -353,6 +368,40 @@ bool StableSortedCopy(std::size_t n, const PointSource<2>& source,
 bool StableSortedCopy(std::size_t n, const PointSource<4>& source,
                       const std::array<std::span<double>, 4>& columns) {
     return SortedCopy(n, source, columns);
+}
+
+XOrderSurvey SurveyX(std::span<const DataVector> points) {
+    const std::size_t n = points.size();
+    std::array<XOrderSurvey, 2> parts;
+    RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
+        XOrderSurvey& survey = parts[static_cast<std::size_t>(part)];
+        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i)
+            survey.Take(points[i].X);
+    });
+    parts[0].Merge(parts[1]);
+    return parts[0];
+}
+
+bool StableSortedCopy(std::span<const DataVector> points, const XOrderSurvey& survey,
+                      const std::array<std::span<double>, 2>& columns) {
+    if (survey.nan) return false;
+    const std::size_t n = points.size();
+    if (survey.ascending) {
+        ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                columns[0][i] = points[i].X;
+                columns[1][i] = points[i].Y;
+            }
+        });
+        return true;
+    }
+    const Digit digit =
+        DigitFor(std::bit_width(survey.lowestKey ^ survey.highestKey), n, kFirstDigitBits);
+    if (survey.negativeZero)
+        DistributeAndSortPairs<XAsIs>(points, columns, digit);
+    else
+        DistributeAndSortPairs<XAsKey>(points, columns, digit);
+    return true;
 }
 
 }  // namespace morvik::chart

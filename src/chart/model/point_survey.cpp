@@ -1,0 +1,51 @@
+#include "chart/model/point_survey.h"
+
+#include "parallel/two_parts.h"
+
+namespace morvik::chart {
+
+void PointsSurvey::Merge(const PointsSurvey& later) {
+    count += later.count;
+    x.Merge(later.x);
+    bounds.Merge(later.bounds);
+    positiveZeroY |= later.positiveZeroY;
+    negativeZeroY |= later.negativeZeroY;
+}
+
+std::optional<RunningBounds> PointsSurvey::SortedBounds() const {
+    const bool bothZeros = positiveZeroY && negativeZeroY;
+    if (bothZeros && (bounds.minY == 0 || bounds.maxY == 0)) return std::nullopt;
+    return bounds;
+}
+
+PointsSurvey SurveyPoints(std::span<const DataVector> points) {
+    const std::size_t n = points.size();
+    std::array<PointsSurvey, 2> parts;
+    RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
+        PointsSurvey& survey = parts[static_cast<std::size_t>(part)];
+        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i) survey.Take(points[i]);
+    });
+    parts[0].Merge(parts[1]);
+    return parts[0];
+}
+
+void ReadingSurvey::Start(int) {
+    parts_ = {};
+}
+
+void ReadingSurvey::Take(int part, std::span<const DataVector> block) {
+    PointsSurvey& survey = parts_[static_cast<std::size_t>(part)];
+    for (const DataVector v : block) survey.Take(v);
+}
+
+void ReadingSurvey::Discard(int part) {
+    parts_[static_cast<std::size_t>(part)] = {};
+}
+
+PointsSurvey ReadingSurvey::Result() const {
+    PointsSurvey all = parts_[0];
+    all.Merge(parts_[1]);
+    return all;
+}
+
+}  // namespace morvik::chart
