@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
-#include <utility>
 
 #include "analysis/platform.h"
 
@@ -29,37 +27,5 @@ inline void* TryAllocateLarge(std::size_t bytes) {
     if (p != nullptr) AdviseHugePages(p, bytes);
     return p;
 }
-
-// An allocator for large arrays of plain values, such as a series' columns: huge pages for
-// large ones, and elements a resize adds are left uninitialised (whoever resizes writes them
-// all), so a column is not cleared before it is filled.
-template <class T>
-struct LargeArrayAllocator {
-    using value_type = T;
-    LargeArrayAllocator() = default;
-    template <class U>
-    LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* p = TryAllocateLarge(n * sizeof(T));
-        if (p == nullptr) throw std::bad_alloc();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    // Default initialisation: for plain values, nothing.
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const LargeArrayAllocator<U>&) const noexcept {
-        return true;
-    }
-};
 
 }  // namespace morvik

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/huge_pages.h"
 #include "analysis/running_bounds.h"
 #include "analysis/vectors.h"
 #include "chart/model/point_source.h"
 #include "chart/model/point_survey.h"
+#include "chart/model/uninitialised_allocator.h"
 
 namespace morvik::chart {
 
@@ -134,7 +134,7 @@ class ChartSeries {
     int pointerSize_ = 4;
     Rgb color_, fill_, outline_;
     LineStyle penStyle_ = LineStyle::Solid;
-    using Column = std::vector<double, LargeArrayAllocator<double>>;
+    using Column = std::vector<double, UninitialisedAllocator<double>>;
     Column x_, y_, endX_, endY_;  // end columns only for arrows
     Order order_ = Order::Ascending;
     std::uint64_t identity_;
