@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# numpy.loadtxt is timed beside the reader and the opening, for scale (not needed by CI).
+bash scripts/install-packages.sh python3-numpy
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$(nproc)"
@@ -12,6 +14,7 @@ for bench in bench_reader bench_chart bench_steps; do
   build/release/bench/$bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 done
 build/release/bench/bench_walk 100000 1000000 10000000
+build/release/bench/bench_open 1000000 10000000
 # The cost of the portable extended type: each operation beside x87, then steps 2-4 and the
 # animation frames with the portable type forced (compare with bench_steps above).
 build/release/bench/bench_extended
