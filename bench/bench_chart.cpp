@@ -130,8 +130,10 @@ BENCHMARK(BM_AddPointsInRandomOrder)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 
-// A data set's points added in one call, as the steps add them: one sorting pass from the data
-// straight into an empty series. The series is new each time, as on opening a file.
+// A data set's points added in one call through a point source: one sorting pass from the data
+// straight into an empty series, on one thread, with passes of its own for the X survey and
+// the bounds. The series is new each time, as on opening a file. The baseline of
+// BM_AddDataVectors.
 void BM_AddPointsInBulk(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     std::mt19937 rng(6);
@@ -148,14 +150,37 @@ void BM_AddPointsInBulk(benchmark::State& state) {
     for (auto _ : state) {
         ChartModel model;
         model.Series1.AddXYs(n, source);
-        benchmark::DoNotOptimize(model.Series1.XValues().data());
+        benchmark::DoNotOptimize(model.Series1.Bounds());
     }
 }
 BENCHMARK(BM_AddPointsInBulk)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->ArgName("points")
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same data as data vectors, as step 1 adds them after a reading: the survey (X order and
+// bounds) comes from the reading, so only the two-thread sort is timed.
+void BM_AddDataVectors(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(6);
+    std::normal_distribution<double> d(3, 10);
+    std::vector<morvik::DataVector> data(n);
+    for (auto& point : data) point = {d(rng), d(rng)};
+    const morvik::chart::PointsSurvey survey = morvik::chart::SurveyPoints(data);
+    for (auto _ : state) {
+        ChartModel model;
+        model.Series1.AddPoints(data, &survey);
+        benchmark::DoNotOptimize(model.Series1.Bounds());
+    }
+}
+BENCHMARK(BM_AddDataVectors)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
 // (which drops markers that later ones cover) against its baseline, QPainter drawing every
