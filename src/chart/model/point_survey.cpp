@@ -22,8 +22,9 @@ PointsSurvey SurveyPoints(std::span<const DataVector> points) {
     const std::size_t n = points.size();
     std::array<PointsSurvey, 2> parts;
     RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
-        PointsSurvey& survey = parts[static_cast<std::size_t>(part)];
+        PointsSurvey survey;  // a copy, as in ReadingSurvey::Take
         for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i) survey.Take(points[i]);
+        parts[static_cast<std::size_t>(part)] = survey;
     });
     parts[0].Merge(parts[1]);
     return parts[0];
@@ -34,8 +35,11 @@ void ReadingSurvey::Start(int) {
 }
 
 void ReadingSurvey::Take(int part, std::span<const DataVector> block) {
-    PointsSurvey& survey = parts_[static_cast<std::size_t>(part)];
+    // On a copy: the two parts' surveys are taken on two threads at once, and the copy keeps
+    // the loop's writes off the memory the other thread may share a cache line with.
+    PointsSurvey survey = parts_[static_cast<std::size_t>(part)];
     for (const DataVector v : block) survey.Take(v);
+    parts_[static_cast<std::size_t>(part)] = survey;
 }
 
 void ReadingSurvey::Discard(int part) {

@@ -374,9 +374,10 @@ XOrderSurvey SurveyX(std::span<const DataVector> points) {
     const std::size_t n = points.size();
     std::array<XOrderSurvey, 2> parts;
     RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
-        XOrderSurvey& survey = parts[static_cast<std::size_t>(part)];
+        XOrderSurvey survey;  // a copy: no writes near the other thread's survey
         for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i)
             survey.Take(points[i].X);
+        parts[static_cast<std::size_t>(part)] = survey;
     });
     parts[0].Merge(parts[1]);
     return parts[0];
