@@ -63,6 +63,34 @@ void BM_FramePoint(benchmark::State& state) {
     Run<Extended>(state, [](Extended x, Extended y) { return x + (y - x) * Extended(0.25); });
 }
 
+// The fused forms of the frames: a product and a sum, each rounded to extended and then to
+// double in one step (for long double, the two operations they replace).
+struct Native {
+    static double ProductToDouble(long double x, double y) { return static_cast<double>(x * y); }
+    static double SumToDouble(double x, double y) {
+        return static_cast<double>(static_cast<long double>(x) + y);
+    }
+};
+template <class Fused>
+void RunFused(benchmark::State& state, double (*operation)(double, double)) {
+    const std::vector<double> a = Operands(1), b = Operands(2);
+    std::vector<double> out(kCount);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kCount; ++i) out[i] = operation(a[i], b[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+template <class Fused>
+void BM_ProductToDouble(benchmark::State& state) {
+    RunFused<Fused>(state, [](double x, double y) { return Fused::ProductToDouble(x, y); });
+}
+template <class Fused>
+void BM_SumToDouble(benchmark::State& state) {
+    RunFused<Fused>(state, [](double x, double y) { return Fused::SumToDouble(x, y); });
+}
+
 BENCHMARK(BM_Add<long double>);
 BENCHMARK(BM_Add<PortableExtended>);
 BENCHMARK(BM_Multiply<long double>);
@@ -73,6 +101,10 @@ BENCHMARK(BM_SquareRoot<long double>);
 BENCHMARK(BM_SquareRoot<PortableExtended>);
 BENCHMARK(BM_FramePoint<long double>);
 BENCHMARK(BM_FramePoint<PortableExtended>);
+BENCHMARK(BM_ProductToDouble<Native>);
+BENCHMARK(BM_ProductToDouble<PortableExtended>);
+BENCHMARK(BM_SumToDouble<Native>);
+BENCHMARK(BM_SumToDouble<PortableExtended>);
 
 }  // namespace
 }  // namespace morvik
