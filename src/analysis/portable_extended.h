@@ -19,11 +19,13 @@
 #include <utility>
 
 // The common paths of the operations in the steps' inner loops must inline whole: a call per
-// operation costs more than the operation.
+// operation costs more than the operation. Their rare general paths stay out of the loops.
 #if defined(__GNUC__)
 #define MORVIK_EXTENDED_INLINE [[gnu::always_inline]]
+#define MORVIK_EXTENDED_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
 #else
 #define MORVIK_EXTENDED_INLINE
+#define MORVIK_EXTENDED_OUT_OF_LINE
 #endif
 
 namespace morvik {
@@ -334,11 +336,6 @@ class PortableExtended {
     }
 
     // The general operations behind the fused ones above, kept out of the loops they sit in.
-#if defined(__GNUC__)
-#define MORVIK_EXTENDED_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
-#else
-#define MORVIK_EXTENDED_OUT_OF_LINE
-#endif
     MORVIK_EXTENDED_OUT_OF_LINE static constexpr double ProductToDoubleInTwoSteps(
         PortableExtended x, double y) {
         return static_cast<double>(x * PortableExtended(y));
