@@ -63,16 +63,20 @@ void BM_FramePoint(benchmark::State& state) {
     Run<Extended>(state, [](Extended x, Extended y) { return x + (y - x) * Extended(0.25); });
 }
 
-// The fused forms of the frames: a product and a sum, each rounded to extended and then to
-// double in one step (for long double, the two operations they replace).
+// The fused forms of the frames: a product, a sum and a sum of two products, rounded to
+// extended and then to double in one step (for long double, the operations they replace).
 struct Native {
     static double ProductToDouble(long double x, double y) { return static_cast<double>(x * y); }
     static double SumToDouble(double x, double y) {
         return static_cast<double>(static_cast<long double>(x) + y);
     }
+    static double SumOfProductsToDouble(double a, double b, double c, double d) {
+        return static_cast<double>(static_cast<long double>(a) * b +
+                                   static_cast<long double>(c) * d);
+    }
 };
-template <class Fused>
-void RunFused(benchmark::State& state, double (*operation)(double, double)) {
+template <class Operation>
+void RunFused(benchmark::State& state, Operation operation) {
     const std::vector<double> a = Operands(1), b = Operands(2);
     std::vector<double> out(kCount);
     for (auto _ : state) {
@@ -84,11 +88,17 @@ void RunFused(benchmark::State& state, double (*operation)(double, double)) {
 }
 template <class Fused>
 void BM_ProductToDouble(benchmark::State& state) {
-    RunFused<Fused>(state, [](double x, double y) { return Fused::ProductToDouble(x, y); });
+    RunFused(state, [](double x, double y) { return Fused::ProductToDouble(x, y); });
 }
 template <class Fused>
 void BM_SumToDouble(benchmark::State& state) {
-    RunFused<Fused>(state, [](double x, double y) { return Fused::SumToDouble(x, y); });
+    RunFused(state, [](double x, double y) { return Fused::SumToDouble(x, y); });
+}
+// x y + y (-3/4 x), as a new value sums two products of similar size and either sign.
+template <class Fused>
+void BM_SumOfProductsToDouble(benchmark::State& state) {
+    RunFused(state,
+             [](double x, double y) { return Fused::SumOfProductsToDouble(x, y, y, -0.75 * x); });
 }
 
 BENCHMARK(BM_Add<long double>);
@@ -105,6 +115,8 @@ BENCHMARK(BM_ProductToDouble<Native>);
 BENCHMARK(BM_ProductToDouble<PortableExtended>);
 BENCHMARK(BM_SumToDouble<Native>);
 BENCHMARK(BM_SumToDouble<PortableExtended>);
+BENCHMARK(BM_SumOfProductsToDouble<Native>);
+BENCHMARK(BM_SumOfProductsToDouble<PortableExtended>);
 
 }  // namespace
 }  // namespace morvik
