@@ -33,9 +33,10 @@ RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> y
 
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys) {
-    FillFrame<false>(zeroMean.size(), xs, ys, [pc, frame, zeroMean](std::size_t i) {
+    const Extended f = FrameFraction(frame);
+    FillFrame<false>(zeroMean.size(), xs, ys, [pc, f, zeroMean](std::size_t i) {
         const DataVector z = zeroMean[i];
-        return AnimationPosition(z, ProjectionPoint(pc, NewValue(pc, z)), frame);
+        return PositionAtFraction(z, ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z))), f);
     });
 }
 
@@ -61,8 +62,9 @@ void ProjectionPaths::Release() {
 
 void ProjectionFrame(std::span<const DataVector> paths, std::span<const DataVector> zeroMean,
                      int frame, std::span<double> xs, std::span<double> ys) {
-    FillFrame<false>(zeroMean.size(), xs, ys, [paths, zeroMean, frame](std::size_t i) {
-        return PositionOnPath(zeroMean[i], paths[i], frame);
+    const Extended f = FrameFraction(frame);
+    FillFrame<false>(zeroMean.size(), xs, ys, [paths, zeroMean, f](std::size_t i) {
+        return PositionAtFraction(zeroMean[i], paths[i], f);
     });
 }
 

@@ -11,13 +11,42 @@
 
 namespace morvik {
 
+// ProductToDouble(x, y), SumToDouble(x, y), DifferenceToDouble(x, y) and
+// SumOfProductsToDouble(a, b, c, d) are static_cast<double>(x * y),
+// static_cast<double>(Extended(x) + y), the difference and
+// static_cast<double>(Extended(a) * b + Extended(c) * d): the operations the animation frames
+// compute for every point, which the portable type does in one step.
 #if MORVIK_PORTABLE_EXTENDED
 using Extended = PortableExtended;
+MORVIK_EXTENDED_INLINE inline double ProductToDouble(Extended x, double y) {
+    return Extended::ProductToDouble(x, y);
+}
+MORVIK_EXTENDED_INLINE inline double SumToDouble(double x, double y) {
+    return Extended::SumToDouble(x, y);
+}
+MORVIK_EXTENDED_INLINE inline double DifferenceToDouble(double x, double y) {
+    return Extended::DifferenceToDouble(x, y);
+}
+MORVIK_EXTENDED_INLINE inline double SumOfProductsToDouble(double a, double b, double c, double d) {
+    return Extended::SumOfProductsToDouble(a, b, c, d);
+}
 #else
 using Extended = long double;
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double is not x87 extended precision: configure with "
               "MORVIK_PORTABLE_EXTENDED=ON");
+MORVIK_EXTENDED_INLINE inline double ProductToDouble(Extended x, double y) {
+    return static_cast<double>(x * y);
+}
+MORVIK_EXTENDED_INLINE inline double SumToDouble(double x, double y) {
+    return static_cast<double>(Extended(x) + y);
+}
+MORVIK_EXTENDED_INLINE inline double DifferenceToDouble(double x, double y) {
+    return static_cast<double>(Extended(x) - y);
+}
+MORVIK_EXTENDED_INLINE inline double SumOfProductsToDouble(double a, double b, double c, double d) {
+    return static_cast<double>(Extended(a) * b + Extended(c) * d);
+}
 #endif
 
 // One body serves both types: std's overloads for long double, the portable type's own

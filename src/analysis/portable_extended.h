@@ -4,19 +4,28 @@
 // layout is the x87 80-bit format, so every result, subnormals and infinities included, has
 // the same bits as on an x87 unit running at 64-bit precision; reports computed with this type
 // are the same on every processor.
+//
+// The operations the animation frames repeat for every point (a product, sum or difference
+// rounded to extended and then stored as a double, and the sum of two products) also come
+// fused, in one step each: mostly double arithmetic, exact sums and products of doubles that
+// decide both roundings, with the integer arithmetic where that does not apply.
 
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <utility>
 
 // The common paths of the operations in the steps' inner loops must inline whole: a call per
-// operation costs more than the operation.
+// operation costs more than the operation. Their rare general paths stay out of the loops.
 #if defined(__GNUC__)
 #define MORVIK_EXTENDED_INLINE [[gnu::always_inline]]
+#define MORVIK_EXTENDED_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
 #else
 #define MORVIK_EXTENDED_INLINE
+#define MORVIK_EXTENDED_OUT_OF_LINE
 #endif
 
 namespace morvik {
@@ -198,6 +207,35 @@ class PortableExtended {
         return Round(negative, exponent, quotient);
     }
 
+    // static_cast<double>(x * y), static_cast<double>(PortableExtended(x) + y) and the
+    // difference, each in one step: the frames compute one of these per coordinate and point.
+    // The results are those of the two roundings, to the extended significand and then to
+    // double, bit for bit.
+    MORVIK_EXTENDED_INLINE static constexpr double ProductToDouble(PortableExtended x, double y) {
+        const auto bits = std::bit_cast<std::uint64_t>(y);
+        const auto yBiased = static_cast<unsigned>((bits >> 52) & 0x7FF);
+        const unsigned xBiased = x.BiasedExponent();
+        if (yBiased - 1 < 0x7FE && xBiased - 1 < kMaxBiasedExponent - 1) [[likely]] {
+            const unsigned __int128 product = static_cast<unsigned __int128>(x.significand_) *
+                                              ((bits << 11) | (std::uint64_t{1} << 63));
+            const auto top = static_cast<unsigned>(product >> 127);
+            return NormalisedToDouble(x.Negative() != static_cast<bool>(bits >> 63),
+                                      static_cast<int>(xBiased + yBiased + top) - 1023,
+                                      product << (top ^ 1));
+        }
+        return ProductToDoubleInTwoSteps(x, y);
+    }
+    MORVIK_EXTENDED_INLINE static constexpr double SumToDouble(double x, double y) {
+        return SumOfDoublesToDouble(x, y, false);
+    }
+    MORVIK_EXTENDED_INLINE static constexpr double DifferenceToDouble(double x, double y) {
+        return SumOfDoublesToDouble(x, y, true);
+    }
+    // static_cast<double>(PortableExtended(a) * b + PortableExtended(c) * d) in one step, for
+    // the new values along the principal component.
+    MORVIK_EXTENDED_INLINE static double SumOfProductsToDouble(double a, double b, double c,
+                                                               double d);
+
     constexpr PortableExtended& operator+=(PortableExtended b) { return *this = *this + b; }
     constexpr PortableExtended& operator-=(PortableExtended b) { return *this = *this - b; }
     constexpr PortableExtended& operator*=(PortableExtended b) { return *this = *this * b; }
@@ -297,6 +335,73 @@ class PortableExtended {
         return FromBits(negative, static_cast<std::uint16_t>(biased), high);
     }
 
+    // The general operations behind the fused ones above, kept out of the loops they sit in.
+    MORVIK_EXTENDED_OUT_OF_LINE static constexpr double ProductToDoubleInTwoSteps(
+        PortableExtended x, double y) {
+        return static_cast<double>(x * PortableExtended(y));
+    }
+    MORVIK_EXTENDED_OUT_OF_LINE static constexpr double SumToDoubleInTwoSteps(double x, double y,
+                                                                              bool subtract) {
+        const PortableExtended wide = PortableExtended(x);
+        return static_cast<double>(subtract ? wide - y : wide + y);
+    }
+    MORVIK_EXTENDED_OUT_OF_LINE static double SumOfProductsToDoubleInTwoSteps(double a, double b,
+                                                                              double c, double d) {
+        // An exactly zero product leaves the other one as it is (along an axis, pc = (1, 0)).
+        const bool firstZero = (a == 0 && std::isfinite(b)) || (b == 0 && std::isfinite(a));
+        const bool secondZero = (c == 0 && std::isfinite(d)) || (d == 0 && std::isfinite(c));
+        if (firstZero && !secondZero) return ProductToDouble(c, d);
+        if (secondZero && !firstZero) return ProductToDouble(a, b);
+        return static_cast<double>(PortableExtended(a) * b + PortableExtended(c) * d);
+    }
+    MORVIK_EXTENDED_OUT_OF_LINE static constexpr double NormalisedToDoubleInTwoSteps(
+        bool negative, int biased, unsigned __int128 m) {
+        return static_cast<double>(RoundNormalised(negative, biased, m));
+    }
+
+    // m, with bit 127 set and standing for 2^(biased - kBias), rounded to the extended
+    // significand and then to double.
+    MORVIK_EXTENDED_INLINE static constexpr double NormalisedToDouble(bool negative, int biased,
+                                                                      unsigned __int128 m) {
+        const int doubleBiased = biased - kBias + 1023;
+        if (doubleBiased >= 1 && doubleBiased <= 0x7FE) [[likely]] {
+            const auto high = static_cast<std::uint64_t>(m >> 64);
+            const auto low = static_cast<std::uint64_t>(m);
+            constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+            // To the extended significand: its last bit is the 2^0 of rest.
+            const std::uint64_t rest =
+                (high & 0x7FF) + (static_cast<std::uint64_t>(low > kHalf) |
+                                  (static_cast<std::uint64_t>(low == kHalf) & high & 1));
+            // Then to double; a rest of 0x800 (carried) rounds up too. The kept bits reaching
+            // 2^53 carry into the exponent, up to infinity.
+            const std::uint64_t kept = high >> 11;
+            const std::uint64_t up = static_cast<std::uint64_t>(rest > 0x400) |
+                                     (static_cast<std::uint64_t>(rest == 0x400) & kept & 1);
+            return std::bit_cast<double>(
+                (std::uint64_t{negative} << 63) |
+                ((static_cast<std::uint64_t>(doubleBiased - 1) << 52) + kept + up));
+        }
+        return NormalisedToDoubleInTwoSteps(negative, biased, m);
+    }
+
+    // x + y = s + e exactly, s the double nearest to it, from double arithmetic (which rounds
+    // each operation to nearest, ties to even).
+    struct ExactSum {
+        double s;
+        double e;
+    };
+    MORVIK_EXTENDED_INLINE static constexpr ExactSum TwoSum(double x, double y) {
+        const double s = x + y;
+        const double yPart = s - x;
+        return {s, (x - (s - yPart)) + (y - yPart)};
+    }
+    // For s + e exact, s the nearest double to it: s + e rounded to the extended significand
+    // and then to double, into result; false where this does not apply.
+    MORVIK_EXTENDED_INLINE static constexpr bool RoundTwice(double s, double e, double& result);
+    // x + y, or x - y when subtract, rounded to the extended significand and then to double.
+    MORVIK_EXTENDED_INLINE static constexpr double SumOfDoublesToDouble(double x, double y,
+                                                                        bool subtract);
+
     // a + b with b's sign taken as bNegative.
     MORVIK_EXTENDED_INLINE static constexpr PortableExtended Add(PortableExtended a,
                                                                  PortableExtended b,
@@ -370,6 +475,78 @@ constexpr PortableExtended PortableExtended::Add(PortableExtended a, PortableExt
         return RoundNormalised(negative, exponent + 2 - shift, sum << shift);
     }
     return AddSpecial(a, b, bNegative);
+}
+
+constexpr bool PortableExtended::RoundTwice(double s, double e, double& result) {
+    // The extended rounding of s + e changes the double result only when it lands on the
+    // midpoint next to s: when |e| is within half an extended last place (2^-12 of s's last
+    // place) of half of s's last place. The double rounding of that midpoint goes to the even
+    // one of s and its neighbour toward e.
+    if (e == 0) {  // exact, signed zeros included
+        result = s;
+        return true;
+    }
+    const auto sBits = std::bit_cast<std::uint64_t>(s);
+    const auto eBits = std::bit_cast<std::uint64_t>(e);
+    const auto biased = static_cast<unsigned>((sBits >> 52) & 0x7FF);
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+    // Away from the ends of the double range and from powers of two, where the neighbour
+    // below is nearer than the one above.
+    if (biased - 64 >= 0x7FE - 64 || (sBits & kFraction) == 0) [[unlikely]]
+        return false;
+    // |e| >= (1 - 2^-11) * 2^(biased - 1076), as the bits of positive doubles.
+    const std::uint64_t threshold =
+        (static_cast<std::uint64_t>(biased - 54) << 52) | (std::uint64_t{0x3FF} << 42);
+    const std::uint64_t magnitude = eBits & ~(std::uint64_t{1} << 63);
+    const std::uint64_t change = static_cast<std::uint64_t>(magnitude >= threshold) & sBits & 1;
+    // Toward e: one place up in magnitude when e has s's sign, else one down.
+    const std::uint64_t down = (sBits ^ eBits) >> 63;
+    result = std::bit_cast<double>(sBits + change - 2 * (change & down));
+    return true;
+}
+
+constexpr double PortableExtended::SumOfDoublesToDouble(double x, double y, bool subtract) {
+    if constexpr (FLT_EVAL_METHOD == 0) {  // not where double arithmetic is done wider
+        const ExactSum sum = TwoSum(x, subtract ? -y : y);
+        double result = 0;
+        if (RoundTwice(sum.s, sum.e, result)) [[likely]]
+            return result;
+    }
+    return SumToDoubleInTwoSteps(x, y, subtract);
+}
+
+inline double PortableExtended::SumOfProductsToDouble(double a, double b, double c, double d) {
+    if constexpr (FLT_EVAL_METHOD == 0) {
+        // Each product p exactly as p + its error (a fused multiply-add), and rounded to the
+        // extended significand as p + r, r the error rounded to 2^-11 of p's last place.
+        const double p1 = a * b, p2 = c * d;
+        const auto bits1 = std::bit_cast<std::uint64_t>(p1);
+        const auto bits2 = std::bit_cast<std::uint64_t>(p2);
+        const auto biased1 = static_cast<unsigned>((bits1 >> 52) & 0x7FF);
+        const auto biased2 = static_cast<unsigned>((bits2 >> 52) & 0x7FF);
+        constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+        // Away from the ends of the double range (errors exact, no overflow) and from powers
+        // of two (a product just below one rounds in the finer places below it), and the
+        // products within 2^32 of each other, so that the small parts below sum exactly.
+        if (biased1 - 128 < 0x7F0 - 128 && biased2 - 128 < 0x7F0 - 128 &&
+            (bits1 & kFraction) != 0 && (bits2 & kFraction) != 0 && biased1 - biased2 + 32 <= 64)
+            [[likely]] {
+            const double e1 = std::fma(a, b, -p1), e2 = std::fma(c, d, -p2);
+            // Adding and subtracting 1.5 * 2^52 of the extended last place rounds to it.
+            const auto shifter1 = std::bit_cast<double>(
+                (static_cast<std::uint64_t>(biased1 - 11) << 52) | (std::uint64_t{1} << 51));
+            const auto shifter2 = std::bit_cast<double>(
+                (static_cast<std::uint64_t>(biased2 - 11) << 52) | (std::uint64_t{1} << 51));
+            const double r1 = (e1 + shifter1) - shifter1, r2 = (e2 + shifter2) - shifter2;
+            // p1 + p2 = s + e exactly; e + r1 + r2 is exact too (at most 45 bits wide).
+            const ExactSum products = TwoSum(p1, p2);
+            const ExactSum sum = TwoSum(products.s, (products.e + r1) + r2);
+            double result = 0;
+            if (RoundTwice(sum.s, sum.e, result)) [[likely]]
+                return result;
+        }
+    }
+    return SumOfProductsToDoubleInTwoSteps(a, b, c, d);
 }
 
 constexpr PortableExtended PortableExtended::AddSpecial(PortableExtended a, PortableExtended b,

@@ -17,28 +17,36 @@ constexpr int kProjectionFrames = 30;
 
 // t = pc.x * z.X + pc.y * z.Y, stored as a double.
 inline double NewValue(Eigenvector pc, DataVector z) {
-    return static_cast<double>(Extended(pc.x) * z.X + Extended(pc.y) * z.Y);
+    return SumOfProductsToDouble(pc.x, z.X, pc.y, z.Y);
 }
 
 // p = (pc.x * t, pc.y * t), each coordinate stored as a double.
 inline DataVector ProjectionPoint(Eigenvector pc, double t) {
-    return {static_cast<double>(Extended(pc.x) * t), static_cast<double>(Extended(pc.y) * t)};
+    return {ProductToDouble(pc.x, t), ProductToDouble(pc.y, t)};
 }
 
 // The whole way of a point from z to its projection p: p - z, each coordinate stored as a
 // double. It does not change between frames, so the animation computes it once.
 inline DataVector ProjectionPath(DataVector z, DataVector p) {
-    return {static_cast<double>(Extended(p.X) - z.X), static_cast<double>(Extended(p.Y) - z.Y)};
+    return {DifferenceToDouble(p.X, z.X), DifferenceToDouble(p.Y, z.Y)};
 }
 
-// Position in frame k (1..kProjectionFrames) of a point on its way from z along path:
-// z + (k / frames) * path, each product stored as a double; k / frames is formed from the
-// integer k and the frame count as a double.
+// k / frames for frame k (1..kProjectionFrames), formed from the integer k and the frame count
+// as a double.
+inline Extended FrameFraction(int frame) {
+    return Extended(frame) / static_cast<double>(kProjectionFrames);
+}
+
+// Position of a point at fraction f of its way from z along path: z + f * path, each product
+// stored as a double.
+inline DataVector PositionAtFraction(DataVector z, DataVector path, Extended f) {
+    return {SumToDouble(z.X, ProductToDouble(f, path.X)),
+            SumToDouble(z.Y, ProductToDouble(f, path.Y))};
+}
+
+// Position in frame k (1..kProjectionFrames) of a point on its way from z along path.
 inline DataVector PositionOnPath(DataVector z, DataVector path, int frame) {
-    const Extended f = Extended(frame) / static_cast<double>(kProjectionFrames);
-    const double stepX = static_cast<double>(f * path.X);
-    const double stepY = static_cast<double>(f * path.Y);
-    return {static_cast<double>(Extended(z.X) + stepX), static_cast<double>(Extended(z.Y) + stepY)};
+    return PositionAtFraction(z, path, FrameFraction(frame));
 }
 
 // Position of a point in frame k (1..kProjectionFrames) on its way from z to p.

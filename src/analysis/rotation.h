@@ -26,7 +26,7 @@ struct Rotation {
 Rotation RotationFor(double angleDegrees);
 // (cos|theta| * t, sin(theta) * t), each product stored as a double.
 inline DataVector RotatedPoint(const Rotation& r, double t) {
-    return {static_cast<double>(r.CosAbs * t), static_cast<double>(r.Sin * t)};
+    return {ProductToDouble(r.CosAbs, t), ProductToDouble(r.Sin, t)};
 }
 
 }  // namespace morvik

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,10 @@ bool Same(Bits a, Bits b) {
     return a.negative == b.negative && a.exponent == b.exponent && a.significand == b.significand;
 }
 
+Bits FromDoubleBits(double d) {
+    return BitsOf(static_cast<long double>(d));
+}
+
 // Canonical encodings only: a set integer bit exactly for the normal exponents.
 bool Canonical(Bits b) {
     const bool integerBit = b.significand >> 63;
@@ -101,6 +106,39 @@ class IdentityChecker {
             Expect(op.name, a, b, BitsOf(op.native(na, nb)), BitsOf(op.portable(pa, pb)));
         }
         ExpectCompare(a, b, na, nb, pa, pb);
+        const double db = static_cast<double>(nb);
+        ExpectDouble("* to double", a, b, static_cast<double>(na * static_cast<long double>(db)),
+                     PortableExtended::ProductToDouble(pa, db));
+        const double da = static_cast<double>(na);
+        DoublesToDouble(da, db);
+        for (const auto& [x, y, z, w] :
+             {std::array{da, db, db, da}, std::array{da, da, db, -db}, std::array{da, db, 1.0, 0.0},
+              std::array{-0.0, da, db, 1.0}, std::array{da, 0x1.8p0, db, -0x1.4p0}}) {
+            SumOfProducts(x, y, z, w);
+        }
+    }
+
+    // a * b + c * d, each product and the sum rounded to extended, then stored as a double.
+    void SumOfProducts(double a, double b, double c, double d) {
+        const long double na = a, nc = c;
+        const double native = static_cast<double>(na * b + nc * d);
+        const double portable = PortableExtended::SumOfProductsToDouble(a, b, c, d);
+        if (std::bit_cast<std::uint64_t>(native) == std::bit_cast<std::uint64_t>(portable)) return;
+        std::ostringstream operands;
+        operands << std::hexfloat << a << ' ' << b << ' ' << c << ' ' << d << ": ";
+        ExpectDouble("a * b + c * d", FromDoubleBits(a), FromDoubleBits(c), native, portable,
+                     operands.str());
+    }
+
+    // The sum and the difference of two doubles, rounded to extended and then to double.
+    void DoublesToDouble(double x, double y) {
+        const Bits a = FromDoubleBits(x), b = FromDoubleBits(y);
+        const long double nx = x;
+        ExpectDouble("+ to double", a, b, static_cast<double>(nx + y),
+                     PortableExtended::SumToDouble(x, y));
+        ExpectDouble("- to double", a, b, static_cast<double>(nx - y),
+                     PortableExtended::DifferenceToDouble(x, y));
+        SumOfProducts(x, 1.0, y, 1.0);
     }
 
     void Single(Bits a) {
@@ -108,13 +146,7 @@ class IdentityChecker {
         const long double na = Native(a);
         const PortableExtended pa = Portable(a);
         Expect("sqrt", a, a, BitsOf(std::sqrt(na)), BitsOf(sqrt(pa)));
-        const double nd = static_cast<double>(na), pd = static_cast<double>(pa);
-        const bool bothNaN = std::isnan(nd) && std::isnan(pd);
-        if (!bothNaN && std::bit_cast<std::uint64_t>(nd) != std::bit_cast<std::uint64_t>(pd)) {
-            std::ostringstream both;
-            both << std::hexfloat << nd << " vs " << pd;
-            Fail("to double", a, a, both.str());
-        }
+        ExpectDouble("to double", a, a, static_cast<double>(na), static_cast<double>(pa));
         Expect("trunc", a, a, BitsOf(std::trunc(na)), BitsOf(trunc(pa)));
         Expect("floor", a, a, BitsOf(std::floor(na)), BitsOf(floor(pa)));
         Expect("ceil", a, a, BitsOf(std::ceil(na)), BitsOf(ceil(pa)));
@@ -141,6 +173,15 @@ class IdentityChecker {
                           (na > nb) == (pa > pb) && (na >= nb) == (pa >= pb);
         if (!same) Fail("compare", a, b, "");
     }
+    void ExpectDouble(const char* op, Bits a, Bits b, double native, double portable,
+                      const std::string& about = "") {
+        if (std::isnan(native) && std::isnan(portable)) return;
+        if (std::bit_cast<std::uint64_t>(native) != std::bit_cast<std::uint64_t>(portable)) {
+            std::ostringstream both;
+            both << about << std::hexfloat << native << " vs " << portable;
+            Fail(op, a, b, both.str());
+        }
+    }
     void Fail(const char* op, Bits a, Bits b, const std::string& what) {
         if (++failures_ <= 20) {
             ADD_FAILURE() << Show(a) << ' ' << op << ' ' << Show(b) << ": native vs portable "
@@ -155,10 +196,6 @@ constexpr int kOne = 16383;  // biased exponent of 1
 
 Bits Make(bool negative, int exponent, std::uint64_t significand) {
     return {negative, static_cast<std::uint16_t>(exponent), significand};
-}
-
-Bits FromDoubleBits(double d) {
-    return BitsOf(static_cast<long double>(d));
 }
 
 // Edge operands: ties at the last bit, subnormal results, the double range's ends, exact
@@ -272,6 +309,93 @@ TEST(PortableExtendedIdentity, SubtractionWithExponentsSixtyFiveApart) {
     EXPECT_EQ(check.failures(), 0);
 }
 
+// Sums of doubles whose extended rounding lands on the midpoint between two doubles, or just
+// off it, so that the double result depends on both roundings; addends 63 to 65 places below;
+// carries into the next power of two, exact cancellation and signed zeros; at the ends of the
+// double range.
+TEST(PortableExtendedIdentity, SumsOfDoublesAroundTheMidpoints) {
+    if (!kNativeExtended) GTEST_SKIP() << "no x87 unit to compare with";
+    IdentityChecker check;
+    const double max = std::numeric_limits<double>::max();
+    std::vector<double> xs = {0.0, max, std::nextafter(max, 0.0), 0x1p-1022, 0x1p-1074};
+    for (const double significand :
+         {1.0, 1 + 0x1p-52, 1.5, 2 - 0x1p-52, 1 + 0x1p-51, 1 + 0x3p-52, 0x1.6a09e667f3bcdp0}) {
+        for (const int exponent : {0, 1, -1, 52, 1000, 1023, -1000, -1021, -1022}) {
+            xs.push_back(std::ldexp(significand, exponent));
+        }
+    }
+    for (const double x : xs) {
+        const int exponent = x == 0 ? -1074 : std::ilogb(x) - 52;  // of x's last place
+        std::vector<double> ys = {x, 0.0};
+        // Half a last place less 0, 1/2, 1 (the first place off the midpoint), 3/2 and 2
+        // extended half places, and their neighbours; a quarter place; 63 to 65 places down.
+        for (const int halves : {0, 1, 2, 3, 4}) {
+            const double y =
+                std::ldexp(1.0, exponent - 1) - halves * std::ldexp(1.0, exponent - 13);
+            ys.insert(ys.end(), {y, std::nextafter(y, 0.0), std::nextafter(y, 1.0)});
+        }
+        ys.push_back(std::ldexp(1.0, exponent - 2));
+        for (const int below : {11, 12, 63, 64, 65}) {
+            for (const double significand : {1.0, 1.5, 2 - 0x1p-52}) {
+                ys.push_back(std::ldexp(significand, exponent + 52 - below));
+            }
+        }
+        for (const double y : ys) {
+            for (const double sx : {x, -x}) {
+                for (const double sy : {y, -y}) {
+                    check.DoublesToDouble(sx, sy);
+                    check.DoublesToDouble(sy, sx);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(check.failures(), 0);
+}
+
+// Products whose last bits make a tie at the extended significand's last bit, which then sits
+// on a double midpoint or next to one: small multipliers of significands 2^63 + t.
+TEST(PortableExtendedIdentity, ProductsToDoubleWithTiesAtBothRoundings) {
+    if (!kNativeExtended) GTEST_SKIP() << "no x87 unit to compare with";
+    IdentityChecker check;
+    for (std::uint64_t t = 0; t < 1 << 14; ++t) {
+        for (const double y : {1.5, -1.25, 1.75, 1 + 0x1p-52, 0x1.8000000000001p0}) {
+            for (const std::uint64_t significand : {kIntegerBit + t, ~std::uint64_t{0} - t}) {
+                check.Pair(Make(false, kOne, significand), FromDoubleBits(y));
+            }
+        }
+    }
+    EXPECT_EQ(check.failures(), 0);
+}
+
+// Sums of two products of doubles: products with ties at the extended significand's last bit
+// (1 + k 2^-52 times 1 + j 2^-52 with k j near 2^40), second products that cancel the first
+// one nearly or exactly, exponents of the products 31 to 33 apart, and zero products.
+TEST(PortableExtendedIdentity, SumsOfProductsOfDoubles) {
+    if (!kNativeExtended) GTEST_SKIP() << "no x87 unit to compare with";
+    IdentityChecker check;
+    for (const double k : {0x1p20, 0x1p20 + 1, 0x1p20 - 1, 0x3p19, 0x1p26, 0x1p26 + 3}) {
+        for (const double j : {0x1p20, 0x1p20 + 1, 0x1p20 - 1, 0x1p14, 0x5p18}) {
+            const double a = 1 + k * 0x1p-52, b = 1 + j * 0x1p-52;
+            for (const double c : {0.0, -1.0, -a, -b, -(1 + (k + j) * 0x1p-52), 0x1p-31, 0x1p-32,
+                                   0x1p-33, -0x1p32, 0x1.8p-53, -0x1.0000000000001p-1}) {
+                for (const double d : {1.0, -1.0, b, 0x1.0000000000001p0}) {
+                    check.SumOfProducts(a, b, c, d);
+                    check.SumOfProducts(c, d, -a, b);
+                }
+            }
+        }
+    }
+    // A product 54 binades below the first whose last bits decide the extended rounding of
+    // the sum: 2767 * 6663439419752371 = 2^64 - 2^53 - 67, so the sum lies 67 * 2^-117 below
+    // the midpoint between two extended values that is itself next to a double midpoint.
+    for (const double sign : {1.0, -1.0}) {
+        const double a = sign * (1 + 0x1p-52), c = sign * 2767 * 0x1p-58;
+        check.SumOfProducts(a, 1.0, c, 6663439419752371 * 0x1p-59);
+        check.SumOfProducts(c, 6663439419752371 * 0x1p-59, 1.0, a);
+    }
+    EXPECT_EQ(check.failures(), 0);
+}
+
 std::uint64_t OperandCount() {
     if (const char* wanted = std::getenv("MORVIK_IDENTITY_OPERANDS")) {
         return std::strtoull(wanted, nullptr, 10);
@@ -348,6 +472,9 @@ TEST(PortableExtendedIdentity, RandomOperands) {
         check.Pair(a, b);
         check.Single(a);
         check.FromDouble(std::bit_cast<double>(operands.Raw()));
+        const Bits c = operands.Next(centre), d = operands.Next(centre);
+        check.SumOfProducts(static_cast<double>(Native(a)), static_cast<double>(Native(c)),
+                            static_cast<double>(Native(b)), static_cast<double>(Native(d)));
         if (check.failures() > 20) break;
     }
     EXPECT_EQ(check.failures(), 0) << "of " << count << " random operand pairs";
