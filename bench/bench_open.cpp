@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "analysis/platform.h"
 #include "bench/bench_files.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
@@ -40,6 +41,7 @@ double OpenOnceMs(const QString& path) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    morvik::platform::ReturnLargeBlocksToTheSystem();  // as the program does
     QApplication app(argc, argv);
     int openings = 7;
     std::vector<long> counts;

@@ -2,10 +2,12 @@
 // message loop. No command-line arguments are read.
 #include <QApplication>
 
+#include "analysis/platform.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 
 int main(int argc, char* argv[]) {
+    morvik::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvik"));
     TForm1 form1;

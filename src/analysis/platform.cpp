@@ -5,6 +5,7 @@
 
 #if !MORVIK_PORTABLE_PLATFORM
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -63,6 +64,12 @@ void AdviseSequentialReading(int fd) {
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
+
 #else
 
 // Elsewhere: the C allocator; growing may copy.
@@ -92,6 +99,8 @@ bool MoveBlockInto(void* block, std::size_t, std::size_t keptBytes, void* target
 void AdviseHugePages(void*, std::size_t) {}
 
 void AdviseSequentialReading(int) {}
+
+void ReturnLargeBlocksToTheSystem() {}
 
 #endif
 

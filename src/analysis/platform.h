@@ -31,4 +31,11 @@ void AdviseHugePages(void* block, std::size_t bytes);
 // Hints that an open file will be read from start to end.
 void AdviseSequentialReading(int fd);
 
+// Makes the C allocator give blocks of a few MiB and more back to the system when they are
+// freed. Called once at program start. (glibc otherwise raises its threshold for mapping a block
+// of its own to the size of each such block freed, and keeps the later ones in its heap: the
+// sort's and the redraws' scratch then stayed resident, about 20 MiB more at the peak of 10M
+// vectors.)
+void ReturnLargeBlocksToTheSystem();
+
 }  // namespace morvik::platform
