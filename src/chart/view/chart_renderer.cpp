@@ -123,14 +123,8 @@ void DrawLineSeries(QImage& image, const ChartSeries& series, const DeviceDrawin
 }
 
 void DrawArrowSeries(const ChartSeries& series, const DeviceDrawing& d) {
-    const auto xs = series.XValues(), ys = series.YValues();
-    const auto ex = series.EndXValues(), ey = series.EndYValues();
-    const std::uint32_t color = Pixel(series.Color());
-    const std::size_t n = std::min({xs.size(), ys.size(), ex.size(), ey.size()});
-    for (std::size_t i = 0; i < n; ++i) {
-        DrawSegment(d.canvas, d.x.ToPixel(xs[i]), d.y.ToPixel(ys[i]), d.x.ToPixel(ex[i]),
-                    d.y.ToPixel(ey[i]), color, d.penWidth);
-    }
+    DrawSegments(d.canvas, d.x, d.y, series.XValues(), series.YValues(), series.EndXValues(),
+                 series.EndYValues(), Pixel(series.Color()), d.penWidth);
 }
 
 // The automatic range of one axis for a plot of lengthPixels: the bounds of the active series,

@@ -7,6 +7,7 @@
 
 #include "analysis/extended.h"
 #include "chart/view/axis_mapping.h"
+#include "parallel/two_parts.h"
 
 namespace morvik::chart {
 namespace {
@@ -32,9 +33,9 @@ void DrawLine(const PixelCanvas& c, int x0, int y0, int x1, int y1, std::uint32_
             std::swap(x0, x1);
             std::swap(y0, y1);
         }
-        const std::int64_t inc = (std::int64_t{x1 - x0} << 16) / (y1 - y0);
         const int ys = std::max(y0, c.top), ye = std::min(y1, c.bottom);
         if (ys > ye) return;
+        const std::int64_t inc = (std::int64_t{x1 - x0} << 16) / (y1 - y0);
         std::int64_t x = FirstMinor(x0, inc) + inc * (ys - y0);
         const unsigned width = static_cast<unsigned>(c.right - c.left);
         std::uint32_t* row = c.Row(ys);
@@ -49,9 +50,9 @@ void DrawLine(const PixelCanvas& c, int x0, int y0, int x1, int y1, std::uint32_
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    const std::int64_t inc = dx == 0 ? 0 : (std::int64_t{y1 - y0} << 16) / (x1 - x0);
     const int xs = std::max(x0, c.left), xe = std::min(x1, c.right);
     if (xs > xe) return;
+    const std::int64_t inc = dx == 0 ? 0 : (std::int64_t{y1 - y0} << 16) / (x1 - x0);
     std::int64_t y = FirstMinor(y0, inc) + inc * (xs - x0);
     const unsigned height = static_cast<unsigned>(c.bottom - c.top);
     for (int x = xs; x <= xe; ++x, y += inc) {
@@ -116,6 +117,11 @@ namespace {
 
 void DrawSegment(const PixelCanvas& c, double x0, double y0, double x1, double y1,
                  std::uint32_t color, int width) {
+    DrawSegment(c, c, x0, y0, x1, y1, color, width);
+}
+
+void DrawSegment(const PixelCanvas& c, const PixelCanvas& band, double x0, double y0, double x1,
+                 double y1, std::uint32_t color, int width) {
     // Infinite or NaN ends (values the axis cannot place) draw nothing.
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return;
@@ -129,10 +135,28 @@ void DrawSegment(const PixelCanvas& c, double x0, double y0, double x1, double y
     const int ix0 = RoundPixel(x0), iy0 = RoundPixel(y0), ix1 = RoundPixel(x1),
               iy1 = RoundPixel(y1);
     if (width > 1) {
-        DrawThickLine(c, ix0, iy0, ix1, iy1, color, width);
+        DrawThickLine(band, ix0, iy0, ix1, iy1, color, width);
         return;
     }
-    DrawLine(c, ix0, iy0, ix1, iy1, color);
+    DrawLine(band, ix0, iy0, ix1, iy1, color);
+}
+
+void DrawSegments(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                  std::span<const double> x0s, std::span<const double> y0s,
+                  std::span<const double> x1s, std::span<const double> y1s, std::uint32_t color,
+                  int width) {
+    const std::size_t n = std::min({x0s.size(), y0s.size(), x1s.size(), y1s.size()});
+    const bool split = n >= kTwoPartsMinimum;
+    const int middle = canvas.top + (canvas.bottom - canvas.top + 1) / 2;
+    RunInTwoParts(split, [&](int part) {
+        if (!split && part == 1) return;
+        PixelCanvas band = canvas;
+        if (split) (part == 0 ? band.bottom : band.top) = part == 0 ? middle - 1 : middle;
+        for (std::size_t i = 0; i < n; ++i) {
+            DrawSegment(canvas, band, x.ToPixel(x0s[i]), y.ToPixel(y0s[i]), x.ToPixel(x1s[i]),
+                        y.ToPixel(y1s[i]), color, width);
+        }
+    });
 }
 
 }  // namespace morvik::chart

@@ -4,7 +4,9 @@
 // 16.16 fixed-point DDA along the major axis, both end pixels drawn).
 
 #include <cstdint>
+#include <span>
 
+#include "chart/view/axis_mapping.h"
 #include "chart/view/pixel_canvas.h"
 
 namespace morvik::chart {
@@ -17,6 +19,20 @@ void DrawLine(const PixelCanvas& canvas, int x0, int y0, int x1, int y1, std::ui
 // one (on high-density canvases) draws that many neighbouring lines across the major axis.
 void DrawSegment(const PixelCanvas& canvas, double x0, double y0, double x1, double y1,
                  std::uint32_t color, int width = 1);
+
+// The same, cut (if far away) against canvas' clip rectangle but drawing only the pixels of
+// band, a part of it: exactly the pixels the whole segment has there.
+void DrawSegment(const PixelCanvas& canvas, const PixelCanvas& band, double x0, double y0,
+                 double x1, double y1, std::uint32_t color, int width = 1);
+
+// Segment i from (x0s[i], y0s[i]) to (x1s[i], y1s[i]), mapped to pixels by x and y, for every
+// i in order: the pixels of drawing them one by one. Many segments are drawn on two threads,
+// each into one half of the clip rectangle's rows; each half draws every segment in order, so
+// every pixel ends as one pass would leave it.
+void DrawSegments(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                  std::span<const double> x0s, std::span<const double> y0s,
+                  std::span<const double> x1s, std::span<const double> y1s, std::uint32_t color,
+                  int width = 1);
 
 // Cuts the segment to the rectangle [left, right] x [top, bottom]; false when nothing is left.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, double top,
