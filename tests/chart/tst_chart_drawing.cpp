@@ -75,8 +75,8 @@ class ChartDrawingTest : public QObject {
     void markersEqualQPainterRectangles_data();
     void markersEqualQPainterRectangles();
     void linesEqualQPainterLines();
-    void manySegmentsInTwoBandsEqualOneByOne_data();
-    void manySegmentsInTwoBandsEqualOneByOne();
+    void manySegmentsOnTwoThreadsEqualOneByOne_data();
+    void manySegmentsOnTwoThreadsEqualOneByOne();
     void farAndInvalidPositionsAreSkippedSafely();
     void markersAtRatioTwoAreTheMarkersDoubled_data();
     void markersAtRatioTwoAreTheMarkersDoubled();
@@ -169,40 +169,41 @@ void ChartDrawingTest::linesEqualQPainterLines() {
     }
 }
 
-void ChartDrawingTest::manySegmentsInTwoBandsEqualOneByOne_data() {
+void ChartDrawingTest::manySegmentsOnTwoThreadsEqualOneByOne_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("one pixel") << 1;
-    QTest::newRow("three pixels, rows beside the middle") << 3;
+    QTest::newRow("three pixels") << 3;
 }
 
-// Enough segments for the two-thread path: short ones around the middle row where the bands
-// meet, long ones across it, and ends far enough out to be cut to the guard band first.
-void ChartDrawingTest::manySegmentsInTwoBandsEqualOneByOne() {
+// Enough segments for the two-thread path, where the second half of them is drawn into a
+// mask laid over the first: the first half short ones left of the middle column, the second
+// half right of it (so only the mask covers that side, edges included) and some out to far
+// ends, cut to the guard band first.
+void ChartDrawingTest::manySegmentsOnTwoThreadsEqualOneByOne() {
     QFETCH(int, width);
+    constexpr int kCount = 100'000;
     std::mt19937 rng(12);
-    std::uniform_real_distribution<double> anyX(-20, kWidth + 20), anyY(-20, kHeight + 20);
+    std::uniform_real_distribution<double> leftX(-20, kWidth / 2.0),
+        rightX(kWidth / 2.0, kWidth + 20);
+    std::uniform_real_distribution<double> anyY(-20, kHeight + 20);
     std::uniform_real_distribution<double> near(-3, 3), far(-1e7, 1e7);
-    const double middle = kPlot.top() + (kPlot.bottom() - kPlot.top() + 1) / 2;
     std::vector<double> x0s, y0s, x1s, y1s;
-    for (int i = 0; i < 100'000; ++i) {
-        const double x = anyX(rng), y = i % 3 == 0 ? middle + near(rng) : anyY(rng);
+    for (int i = 0; i < kCount; ++i) {
+        const double x = i < kCount / 2 ? leftX(rng) : rightX(rng), y = anyY(rng);
+        const double farX = far(rng), farY = far(rng);
         x0s.push_back(x);
         y0s.push_back(y);
-        // Far ends: out to the side, up or down, and diagonally (cut where the guard band
-        // of the whole plot, not of a band, says).
-        const double farX = far(rng), farY = far(rng);
-        x1s.push_back(i % 50 == 0 || i % 50 == 2 ? farX : x + near(rng));
-        y1s.push_back(i % 50 == 1 || i % 50 == 2 ? farY
-                      : i % 3 == 1               ? middle + near(rng)
-                                                 : y + near(rng));
+        const bool farEnd = i >= kCount / 2 && i % 50 < 3;  // to the side, up or down, both
+        x1s.push_back(farEnd && i % 50 != 1 ? farX : x + near(rng));
+        y1s.push_back(farEnd && i % 50 != 0 ? farY : y + near(rng));
     }
-    QImage banded = WhiteImage(), oneByOne = WhiteImage();
+    QImage twoThreads = WhiteImage(), oneByOne = WhiteImage();
     const QRgb green = qRgb(0, 160, 0);
-    DrawSegments(CanvasOf(banded), IdentityX(), IdentityY(), x0s, y0s, x1s, y1s, green, width);
+    DrawSegments(CanvasOf(twoThreads), IdentityX(), IdentityY(), x0s, y0s, x1s, y1s, green, width);
     for (std::size_t i = 0; i < x0s.size(); ++i)
         DrawSegment(CanvasOf(oneByOne), x0s[i], y0s[i], x1s[i], y1s[i], green, width);
-    QCOMPARE(FirstDifference(banded, oneByOne), QString());
-    QVERIFY(FirstDifference(banded, WhiteImage()) != QString());
+    QCOMPARE(FirstDifference(twoThreads, oneByOne), QString());
+    QVERIFY(FirstDifference(twoThreads, WhiteImage()) != QString());
 }
 
 void ChartDrawingTest::farAndInvalidPositionsAreSkippedSafely() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "analysis/extended.h"
 #include "chart/view/axis_mapping.h"
@@ -117,11 +118,6 @@ namespace {
 
 void DrawSegment(const PixelCanvas& c, double x0, double y0, double x1, double y1,
                  std::uint32_t color, int width) {
-    DrawSegment(c, c, x0, y0, x1, y1, color, width);
-}
-
-void DrawSegment(const PixelCanvas& c, const PixelCanvas& band, double x0, double y0, double x1,
-                 double y1, std::uint32_t color, int width) {
     // Infinite or NaN ends (values the axis cannot place) draw nothing.
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return;
@@ -135,10 +131,10 @@ void DrawSegment(const PixelCanvas& c, const PixelCanvas& band, double x0, doubl
     const int ix0 = RoundPixel(x0), iy0 = RoundPixel(y0), ix1 = RoundPixel(x1),
               iy1 = RoundPixel(y1);
     if (width > 1) {
-        DrawThickLine(band, ix0, iy0, ix1, iy1, color, width);
+        DrawThickLine(c, ix0, iy0, ix1, iy1, color, width);
         return;
     }
-    DrawLine(band, ix0, iy0, ix1, iy1, color);
+    DrawLine(c, ix0, iy0, ix1, iy1, color);
 }
 
 void DrawSegments(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
@@ -146,17 +142,34 @@ void DrawSegments(const PixelCanvas& canvas, const AxisMapping& x, const AxisMap
                   std::span<const double> x1s, std::span<const double> y1s, std::uint32_t color,
                   int width) {
     const std::size_t n = std::min({x0s.size(), y0s.size(), x1s.size(), y1s.size()});
-    const bool split = n >= kTwoPartsMinimum;
-    const int middle = canvas.top + (canvas.bottom - canvas.top + 1) / 2;
-    RunInTwoParts(split, [&](int part) {
-        if (!split && part == 1) return;
-        PixelCanvas band = canvas;
-        if (split) (part == 0 ? band.bottom : band.top) = part == 0 ? middle - 1 : middle;
-        for (std::size_t i = 0; i < n; ++i) {
-            DrawSegment(canvas, band, x.ToPixel(x0s[i]), y.ToPixel(y0s[i]), x.ToPixel(x1s[i]),
-                        y.ToPixel(y1s[i]), color, width);
+    const auto draw = [&](const PixelCanvas& c, std::size_t begin, std::size_t end,
+                          std::uint32_t value) {
+        for (std::size_t i = begin; i < end; ++i) {
+            DrawSegment(c, x.ToPixel(x0s[i]), y.ToPixel(y0s[i]), x.ToPixel(x1s[i]),
+                        y.ToPixel(y1s[i]), value, width);
         }
+    };
+    if (n < kTwoPartsMinimum || canvas.Empty()) {
+        draw(canvas, 0, n, color);
+        return;
+    }
+    // The mask has the canvas' rows and stride, so both take the same coordinates.
+    std::vector<std::uint32_t> mask(static_cast<std::size_t>(canvas.stride) *
+                                    static_cast<std::size_t>(canvas.bottom + 1));
+    PixelCanvas masked = canvas;
+    masked.bits = mask.data();
+    RunInTwoParts(true, [&](int part) {
+        if (part == 0)
+            draw(canvas, 0, n / 2, color);
+        else
+            draw(masked, n / 2, n, 1);
     });
+    for (int row = canvas.top; row <= canvas.bottom; ++row) {
+        const std::uint32_t* covered = masked.Row(row);
+        std::uint32_t* pixels = canvas.Row(row);
+        for (int column = canvas.left; column <= canvas.right; ++column)
+            if (covered[column] != 0) pixels[column] = color;
+    }
 }
 
 }  // namespace morvik::chart

@@ -20,15 +20,11 @@ void DrawLine(const PixelCanvas& canvas, int x0, int y0, int x1, int y1, std::ui
 void DrawSegment(const PixelCanvas& canvas, double x0, double y0, double x1, double y1,
                  std::uint32_t color, int width = 1);
 
-// The same, cut (if far away) against canvas' clip rectangle but drawing only the pixels of
-// band, a part of it: exactly the pixels the whole segment has there.
-void DrawSegment(const PixelCanvas& canvas, const PixelCanvas& band, double x0, double y0,
-                 double x1, double y1, std::uint32_t color, int width = 1);
-
 // Segment i from (x0s[i], y0s[i]) to (x1s[i], y1s[i]), mapped to pixels by x and y, for every
-// i in order: the pixels of drawing them one by one. Many segments are drawn on two threads,
-// each into one half of the clip rectangle's rows; each half draws every segment in order, so
-// every pixel ends as one pass would leave it.
+// i: the pixels of drawing them one by one in color. Many segments are drawn on two threads:
+// the first half straight into the canvas, the second into a mask of the canvas' pixels that
+// is then laid over it. As all have the one colour, a pixel ends in it exactly when some
+// segment covers it, whatever the order.
 void DrawSegments(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
                   std::span<const double> x0s, std::span<const double> y0s,
                   std::span<const double> x1s, std::span<const double> y1s, std::uint32_t color,
