@@ -167,7 +167,7 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
     // touch up to twice the memory, and on the second thread in an arena of its own.
     for (auto& centres : scratch.centres) {
         centres.clear();
-        centres.reserve(std::min(areaSize, n));
+        centres.reserve(std::min(areaSize, n) + 1);
     }
     plan.centres.reserve(std::min(areaSize, n));
     RunInTwoParts(split, [&](int part) {
@@ -177,14 +177,34 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
         covered.assign(areaSize, 0);
         const std::size_t begin = split ? PartBegin(n, part) : 0;
         const std::size_t end = split ? PartEnd(n, part) : n;
+        // Room for one more centre than the area holds: each point's centre is written at the
+        // end and kept only when its pixel was not covered yet, without a branch on that (it
+        // follows the data, so a branch would often be mispredicted).
+        centres.resize(std::min(areaSize, end - begin) + 1);
+        std::int32_t* const out = centres.data();
+        std::uint8_t* const seen = covered.data();
+        std::size_t kept = 0;
+        // The loop's values in locals: the byte stores below may alias anything the lambda
+        // reaches through references, so those would be loaded again for every point.
+        const AxisMapping lx = mx, ly = my;
+        const double* const x = xs.data();
+        const double* const y = ys.data();
+        const double lox = loX, hix = hiX, loy = loY, hiy = hiY;
+        const int left = areaLeft, top = areaTop;
+        const auto width = static_cast<unsigned>(areaWidth);
+        const auto height = static_cast<unsigned>(areaHeight);
         for (std::size_t i = end; i-- > begin;) {
-            const int key = centreKey(i);
-            if (key < 0) continue;
-            std::uint8_t& seen = covered[static_cast<std::size_t>(key)];
-            if (seen) continue;
-            seen = 1;
-            centres.push_back(key);
+            const double px = lx.ToPixel(x[i]), py = ly.ToPixel(y[i]);
+            if (!(px > lox && px < hix && py > loy && py < hiy)) continue;
+            const auto cx = static_cast<unsigned>(RoundPixel(px) - left);
+            const auto cy = static_cast<unsigned>(RoundPixel(py) - top);
+            if (cx >= width || cy >= height) continue;
+            const auto key = static_cast<std::int32_t>(cy * width + cx);
+            out[kept] = key;
+            kept += seen[key] ^ 1u;
+            seen[key] = 1;
         }
+        centres.resize(kept);
     });
     // The first half's markers that the second half draws over again are left out.
     const auto& laterCovered = scratch.covered[1];
