@@ -134,19 +134,19 @@ BENCHMARK(BM_AddPointsInRandomOrder)
 // straight into an empty series, on one thread, with passes of its own for the X survey and
 // the bounds. The series is new each time, as on opening a file. The baseline of
 // BM_AddDataVectors.
-void BM_AddPointsInBulk(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+// n normally distributed points, the data of the two benchmarks below.
+std::vector<morvik::DataVector> NormalCloud(std::size_t n) {
     std::mt19937 rng(6);
     std::normal_distribution<double> d(3, 10);
-    std::vector<std::array<double, 2>> data(n);
+    std::vector<morvik::DataVector> data(n);
     for (auto& point : data) point = {d(rng), d(rng)};
-    const morvik::chart::PointSource<2> source = [&](std::size_t first, std::size_t count,
-                                                     const std::array<double*, 2>& out) {
-        for (std::size_t k = 0; k < count; ++k) {
-            out[0][k] = data[first + k][0];
-            out[1][k] = data[first + k][1];
-        }
-    };
+    return data;
+}
+
+void BM_AddPointsInBulk(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::vector<morvik::DataVector> data = NormalCloud(n);
+    const morvik::chart::PointSource<2> source = morvik::chart::PointsOf(data);
     for (auto _ : state) {
         ChartModel model;
         model.Series1.AddXYs(n, source);
@@ -163,11 +163,8 @@ BENCHMARK(BM_AddPointsInBulk)
 // The same data as data vectors, as step 1 adds them after a reading: the survey (X order and
 // bounds) comes from the reading, so only the two-thread sort is timed.
 void BM_AddDataVectors(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    std::mt19937 rng(6);
-    std::normal_distribution<double> d(3, 10);
-    std::vector<morvik::DataVector> data(n);
-    for (auto& point : data) point = {d(rng), d(rng)};
+    const std::vector<morvik::DataVector> data =
+        NormalCloud(static_cast<std::size_t>(state.range(0)));
     const morvik::chart::PointsSurvey survey = morvik::chart::SurveyPoints(data);
     for (auto _ : state) {
         ChartModel model;

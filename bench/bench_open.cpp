@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/platform.h"
 #include "bench/bench_files.h"
+#include "bench/bench_window.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 
@@ -39,9 +39,7 @@ double OpenOnceMs(const QString& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    morvik::platform::ReturnLargeBlocksToTheSystem();  // as the program does
+    morvik::bench::PrepareLikeTheProgram();
     QApplication app(argc, argv);
     int openings = 7;
     std::vector<long> counts;

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "analysis/platform.h"
 #include "bench/bench_files.h"
+#include "bench/bench_window.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 #include "windows/pause.h"
@@ -31,9 +31,7 @@ double PeakResidentMiB() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    morvik::platform::ReturnLargeBlocksToTheSystem();  // as the program does
+    morvik::bench::PrepareLikeTheProgram();
     QApplication app(argc, argv);
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
