@@ -16,8 +16,8 @@ class VectorSink {
     // A reading in `parts` parts (1 or 2) starts, or starts again: forget every block taken.
     virtual void Start(int parts) = 0;
     // Vectors just stored by part `part`, following the part's earlier blocks in file order.
-    // Part 0 comes first in the file. The parts are read at the same time on two threads, so
-    // Take may be called for both at once (never for one part twice at once).
+    // Index 0 is the first half of the file, index 1 the second. Both halves are read at the
+    // same time on two threads, so Take may be called for both at once (never for one twice).
     virtual void Take(int part, std::span<const DataVector> block) = 0;
     // The vectors of part `part` were not kept: forget its blocks.
     virtual void Discard(int part) = 0;

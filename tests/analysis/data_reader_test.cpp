@@ -567,7 +567,7 @@ class RecordingSink final : public VectorSink {
         taken_[part].insert(taken_[part].end(), block.begin(), block.end());
     }
     void Discard(int part) override { taken_[part].clear(); }
-    // Every vector taken, part 0 first.
+    // Every vector taken, the first half's before the second's.
     std::vector<DataVector> Taken() const {
         std::vector<DataVector> all = taken_[0];
         all.insert(all.end(), taken_[1].begin(), taken_[1].end());
