@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <random>
 #include <string>
 

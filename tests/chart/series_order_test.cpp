@@ -185,7 +185,7 @@ TEST(SeriesOrderTest, StableSortByXEqualsAStableSortOfTheValues) {
         std::vector<DataVector> vectors(c.count);
         for (std::size_t i = 0; i < c.count; ++i) vectors[i] = {x[i], y[i]};
         for (auto& column : copied) column.assign(c.count, std::nan(""));
-        ASSERT_TRUE(StableSortedCopy(vectors, SurveyX(vectors), {copied[0], copied[1]}));
+        ASSERT_TRUE(StableSortedCopy(vectors, SurveyPoints(vectors).x, {copied[0], copied[1]}));
         expectSorted(copied, 2, "data vectors copied");
     }
 }

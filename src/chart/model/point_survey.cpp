@@ -19,15 +19,14 @@ std::optional<RunningBounds> PointsSurvey::SortedBounds() const {
 }
 
 PointsSurvey SurveyPoints(std::span<const DataVector> points) {
+    // The halves taken as a reading in two parts takes them.
     const std::size_t n = points.size();
-    std::array<PointsSurvey, 2> parts;
+    ReadingSurvey survey;
     RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
-        PointsSurvey survey;  // a copy, as in ReadingSurvey::Take
-        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i) survey.Take(points[i]);
-        parts[static_cast<std::size_t>(part)] = survey;
+        survey.Take(part,
+                    points.subspan(PartBegin(n, part), PartEnd(n, part) - PartBegin(n, part)));
     });
-    parts[0].Merge(parts[1]);
-    return parts[0];
+    return survey.Result();
 }
 
 void ReadingSurvey::Start(int) {

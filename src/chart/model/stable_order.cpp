@@ -370,19 +370,6 @@ bool StableSortedCopy(std::size_t n, const PointSource<4>& source,
     return SortedCopy(n, source, columns);
 }
 
-XOrderSurvey SurveyX(std::span<const DataVector> points) {
-    const std::size_t n = points.size();
-    std::array<XOrderSurvey, 2> parts;
-    RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
-        XOrderSurvey survey;  // a copy: no writes near the other thread's survey
-        for (std::size_t i = PartBegin(n, part); i < PartEnd(n, part); ++i)
-            survey.Take(points[i].X);
-        parts[static_cast<std::size_t>(part)] = survey;
-    });
-    parts[0].Merge(parts[1]);
-    return parts[0];
-}
-
 bool StableSortedCopy(std::span<const DataVector> points, const XOrderSurvey& survey,
                       const std::array<std::span<double>, 2>& columns) {
     if (survey.nan) return false;

@@ -76,7 +76,5 @@ bool StableSortedCopy(std::size_t n, const PointSource<4>& source,
 // two threads when there are many.
 bool StableSortedCopy(std::span<const DataVector> points, const XOrderSurvey& survey,
                       const std::array<std::span<double>, 2>& columns);
-// Surveys the X of points on two threads when there are many.
-XOrderSurvey SurveyX(std::span<const DataVector> points);
 
 }  // namespace morvik::chart

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "chart/model/uninitialised_allocator.h"
 #include "chart/view/axis_mapping.h"
 #include "chart/view/pixel_canvas.h"
 
@@ -27,7 +28,8 @@ struct MarkerStyle {
 // the two halves of the points that large series are split into.
 struct MarkerScratch {
     std::array<std::vector<std::uint8_t>, 2> covered;
-    std::array<std::vector<std::int32_t>, 2> centres;
+    // Sized to the area and filled each frame, so never cleared first.
+    std::array<std::vector<std::int32_t, UninitialisedAllocator<std::int32_t>>, 2> centres;
 };
 
 // What a series of markers leaves on a canvas: the centres of the markers that show, in
