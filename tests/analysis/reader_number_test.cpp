@@ -1,5 +1,7 @@
-// The reader's conversion through extended precision: the portable twin of the x87 path must
-// take the same decisions and give the same doubles, and both must round correctly.
+// The reader's number scan and its conversion through extended precision. A number the
+// scanner offers in a whole window must read as it does cut to its own bytes, whichever way
+// it is scanned; the portable twin of the x87 path must take the same decisions and give the
+// same doubles, and both must round correctly.
 
 #include "analysis/reader_number.h"
 
@@ -11,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace morvik::reader {
 namespace {
@@ -36,6 +39,65 @@ TEST(ReaderNumberTest, PowerTablesMatchTheCompilersExtendedLiterals) {
                   detail::SignificandBits(c.nearest))
             << c.k;
     }
+}
+
+// Numbers built from the pieces whose lengths decide how they are scanned (a run of up to 7
+// digits before the point, 19 significant digits, leading zeros on either side of the point,
+// exponents of up to 7 digits, a number reaching the end of the window), followed by what may
+// stop them. Each is read at the start of a whole window, as the scanner offers numbers in
+// the middle of the data, and cut to its own bytes, as at the end of the data or in a small
+// chunk; both must agree on validity, the double's bits and where the reading stopped. Both
+// buffers are exactly as long as the bytes they offer, so a read beyond them shows under the
+// address sanitizer.
+TEST(ReaderNumberTest, WindowAndCutNumbersReadAlike) {
+    std::mt19937_64 random(5);
+    const auto digits = [&](int count, bool zeros) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += zeros ? '0' : static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    const char* const signs[] = {"", "", "-", "+", "--"};
+    const char* const exponents[] = {"", "", "e", "E", "e+", "e-", "E-"};
+    const char* const stops[] = {"", "", " ", "\t", "x", ".", "e", "-", "\x1a"};
+    int windowed = 0;
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = signs[random() % 5];
+        text += digits(static_cast<int>(random() % 3 == 0 ? random() % 20 : 0), true);
+        text += digits(static_cast<int>(random() % 10), random() % 8 == 0);
+        if (random() % 4 != 0) {
+            text += '.';
+            text += digits(static_cast<int>(random() % 3 == 0 ? random() % 26 : 0), true);
+            text += digits(static_cast<int>(random() % 23), random() % 8 == 0);
+        }
+        const char* const exponent = exponents[random() % 7];
+        if (*exponent != 0) text += exponent + digits(static_cast<int>(random() % 10), false);
+        text += stops[random() % 9];
+        // The scanner offers a number at a non-blank byte, never at the end of the data.
+        if (text.empty() || text[0] == ' ' || text[0] == '\t' ||
+            text.size() > static_cast<std::size_t>(kMaxNumberLength))
+            continue;
+
+        std::vector<char> window(static_cast<std::size_t>(kMaxNumberLength), ' ');
+        std::copy(text.begin(), text.end(), window.begin());
+        const char* windowStop = window.data();
+        double windowValue = 0;
+        const bool windowValid =
+            ReadNumberPrefix(windowStop, window.data() + window.size(), windowValue);
+
+        const std::vector<char> cut(text.begin(), text.end());
+        const char* cutStop = cut.data();
+        double cutValue = 0;
+        const bool cutValid = ReadNumberPrefix(cutStop, cut.data() + cut.size(), cutValue);
+
+        ASSERT_EQ(windowValid, cutValid) << text;
+        if (!cutValid) continue;
+        ++windowed;
+        ASSERT_EQ(windowStop - window.data(), cutStop - cut.data()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(windowValue), std::bit_cast<std::uint64_t>(cutValue))
+            << text;
+    }
+    EXPECT_GT(windowed, 100000);
 }
 
 // Random digit strings of up to 19 digits with every power the path takes, and numbers
