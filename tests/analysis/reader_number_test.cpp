@@ -1,7 +1,7 @@
-// The reader's number scan and its conversion through extended precision. A number the
-// scanner offers in a whole window must read as it does cut to its own bytes, whichever way
-// it is scanned; the portable twin of the x87 path must take the same decisions and give the
-// same doubles, and both must round correctly.
+// The reader's number scan and its conversion through extended precision. A number must read
+// alike whether it is offered in a whole window or cut to its own bytes; the portable twin of
+// the x87 path must take the same decisions and give the same doubles, and both must round
+// correctly.
 
 #include "analysis/reader_number.h"
 
@@ -41,14 +41,13 @@ TEST(ReaderNumberTest, PowerTablesMatchTheCompilersExtendedLiterals) {
     }
 }
 
-// Numbers built from the pieces whose lengths decide how they are scanned (a run of up to 7
-// digits before the point, 19 significant digits, leading zeros on either side of the point,
-// exponents of up to 7 digits, a number reaching the end of the window), followed by what may
-// stop them. Each is read at the start of a whole window, as the scanner offers numbers in
-// the middle of the data, and cut to its own bytes, as at the end of the data or in a small
-// chunk; both must agree on validity, the double's bits and where the reading stopped. Both
-// buffers are exactly as long as the bytes they offer, so a read beyond them shows under the
-// address sanitizer.
+// Numbers built from pieces around the lengths the scan steps by (eight digits at a time while
+// eight bytes remain, 19 significant digits, leading zeros on either side of the point, long
+// exponents, a number reaching the end of the window), followed by what may stop them. Each is
+// read at the start of a whole window, as the scanner offers numbers in the middle of the
+// data, and cut to its own bytes, as at the end of the data or of a small chunk; both must
+// agree on validity, the double's bits and where the reading stopped. Both buffers are exactly
+// as long as the bytes they offer, so a read beyond them shows under the address sanitizer.
 TEST(ReaderNumberTest, WindowAndCutNumbersReadAlike) {
     std::mt19937_64 random(5);
     const auto digits = [&](int count, bool zeros) {
