@@ -166,6 +166,26 @@ void BM_RotationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RotationFrame)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
+// The same frame from the new values computed once for all frames, as the main window computes
+// it (BM_RotationFrame is its baseline).
+void BM_RotationFrameFromNewValues(benchmark::State& state) {
+    NewValues newValues;
+    double angle = StartAngle(kPC);
+    RunFrames(
+        state,
+        [&](std::span<const DataVector>, int, std::span<double> xs, std::span<double> ys) {
+            angle = NextAngle(angle);
+            benchmark::DoNotOptimize(RotationFrame(newValues.Values(), RotationFor(angle), xs, ys));
+        },
+        [&newValues](std::span<const DataVector> vectors) {
+            return newValues.TryCompute(kPC, vectors);
+        });
+}
+BENCHMARK(BM_RotationFrameFromNewValues)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 // Baseline of BM_RotationFrame: the frame without its bounds, then the separate pass over the
 // points that the automatic axes took before.
 void BM_RotationFrameAndBoundsPassBaseline(benchmark::State& state) {

@@ -29,6 +29,22 @@ RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> y
     return halves[0];
 }
 
+// values[i] := value(i) for every index of n on two threads; false, values emptied, when the
+// memory for them cannot be had.
+template <class Value, class Compute>
+bool TryComputePerVector(std::size_t n, std::vector<Value>& values, const Compute& value) {
+    try {
+        values.resize(n);
+    } catch (const std::bad_alloc&) {
+        std::vector<Value>().swap(values);
+        return false;
+    }
+    ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) values[i] = value(i);
+    });
+    return true;
+}
+
 }  // namespace
 
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
@@ -41,19 +57,10 @@ void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int f
 }
 
 bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
-    try {
-        paths_.resize(zeroMean.size());
-    } catch (const std::bad_alloc&) {
-        Release();
-        return false;
-    }
-    ForEachHalf(zeroMean.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const DataVector z = zeroMean[i];
-            paths_[i] = ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
-        }
+    return TryComputePerVector(zeroMean.size(), paths_, [pc, zeroMean](std::size_t i) {
+        const DataVector z = zeroMean[i];
+        return ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
     });
-    return true;
 }
 
 void ProjectionPaths::Release() {
@@ -79,6 +86,29 @@ RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMe
                               std::span<double> xs, std::span<double> ys) {
     return FillFrame<true>(zeroMean.size(), xs, ys, [pc, zeroMean](std::size_t i) {
         return DataVector{NewValue(pc, zeroMean[i]), 0.0};
+    });
+}
+
+bool NewValues::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
+    return TryComputePerVector(zeroMean.size(), values_,
+                               [pc, zeroMean](std::size_t i) { return NewValue(pc, zeroMean[i]); });
+}
+
+void NewValues::Release() {
+    std::vector<double>().swap(values_);
+}
+
+RunningBounds RotationFrame(std::span<const double> newValues, const Rotation& rotation,
+                            std::span<double> xs, std::span<double> ys) {
+    return FillFrame<true>(newValues.size(), xs, ys, [&rotation, newValues](std::size_t i) {
+        return RotatedPoint(rotation, newValues[i]);
+    });
+}
+
+RunningBounds NewDataSetFrame(std::span<const double> newValues, std::span<double> xs,
+                              std::span<double> ys) {
+    return FillFrame<true>(newValues.size(), xs, ys, [newValues](std::size_t i) {
+        return DataVector{newValues[i], 0.0};
     });
 }
 

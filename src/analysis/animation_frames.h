@@ -44,4 +44,23 @@ RunningBounds RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean
 RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMean,
                               std::span<double> xs, std::span<double> ys);
 
+// The new values of step 6 (NewValue), computed once for all its frames: 8 bytes a vector, half
+// of what a frame would otherwise read of the zero-mean vectors, and no dot product a frame.
+class NewValues {
+  public:
+    // False, holding nothing, when the memory for them cannot be had.
+    bool TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean);
+    void Release();
+    std::span<const double> Values() const { return values_; }
+
+  private:
+    std::vector<double> values_;
+};
+
+// The same two frames from the new values computed once (same bits).
+RunningBounds RotationFrame(std::span<const double> newValues, const Rotation& rotation,
+                            std::span<double> xs, std::span<double> ys);
+RunningBounds NewDataSetFrame(std::span<const double> newValues, std::span<double> xs,
+                              std::span<double> ys);
+
 }  // namespace morvik

@@ -203,14 +203,21 @@ bool TForm1::DeriveNewDataSet() {
         else
             model.Series3.ValuesChanged();
     };
+    // The new values do not change between frames: computed once when there is memory for them.
+    morvik::NewValues newValues;
+    const bool newValuesKnown = newValues.TryCompute(PCVector, zeroMean);
     for (unsigned frame = 0; frame < frames; ++frame) {
         angle = morvik::NextAngle(angle);
-        changed(morvik::RotationFrame(PCVector, zeroMean, morvik::RotationFor(angle), xs, ys));
+        const morvik::Rotation rotation = morvik::RotationFor(angle);
+        changed(newValuesKnown ? morvik::RotationFrame(newValues.Values(), rotation, xs, ys)
+                               : morvik::RotationFrame(PCVector, zeroMean, rotation, xs, ys));
         DrawPrincipalComponent();
         chrtGraph->repaint();
         morvik::Pause(kRotationFramePauseMs);
     }
-    changed(morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys));
+    changed(newValuesKnown ? morvik::NewDataSetFrame(newValues.Values(), xs, ys)
+                           : morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys));
+    newValues.Release();
     model.Series2.Clear();
     model.Series2.AddXY(model.BottomAxis.Minimum(), 0.0);
     model.Series2.AddXY(model.BottomAxis.Maximum(), 0.0);

@@ -51,7 +51,19 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
         EXPECT_EQ(Bits(bounds.minY), Bits(expected.minY));
         EXPECT_EQ(Bits(bounds.maxY), Bits(expected.maxY));
     }
+    // A step 6 frame from the zero-mean vectors, or from their new values computed once.
+    RunningBounds Turn(bool fromNewValues, const Rotation& rotation) {
+        if (!fromNewValues) return RotationFrame(pc_, vectors_, rotation, xs_, ys_);
+        EXPECT_TRUE(newValues_.TryCompute(pc_, vectors_));
+        return RotationFrame(newValues_.Values(), rotation, xs_, ys_);
+    }
+    RunningBounds LastFrame(bool fromNewValues) {
+        if (!fromNewValues) return NewDataSetFrame(pc_, vectors_, xs_, ys_);
+        EXPECT_TRUE(newValues_.TryCompute(pc_, vectors_));
+        return NewDataSetFrame(newValues_.Values(), xs_, ys_);
+    }
     const Eigenvector pc_{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    NewValues newValues_;
     std::vector<DataVector> vectors_;
     std::vector<double> xs_, ys_;
 };
@@ -81,20 +93,26 @@ TEST_P(AnimationFramesTest, FramesFromThePathsComputedOnceAreTheSame) {
 }
 
 TEST_P(AnimationFramesTest, RotationFramesTurnEachNewValue) {
-    for (double angle : {26.0, -3.0, 1.0}) {
-        SCOPED_TRACE(angle);
-        const Rotation rotation = RotationFor(angle);
-        const RunningBounds bounds = RotationFrame(pc_, vectors_, rotation, xs_, ys_);
-        EXPECT_EQ(
-            Mismatches([&](DataVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }), 0u);
-        ExpectBoundsOfOnePass(bounds);
+    for (bool fromNewValues : {false, true}) {
+        for (double angle : {26.0, -3.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << angle << (fromNewValues ? " kept" : ""));
+            const Rotation rotation = RotationFor(angle);
+            const RunningBounds bounds = Turn(fromNewValues, rotation);
+            EXPECT_EQ(
+                Mismatches([&](DataVector z) { return RotatedPoint(rotation, NewValue(pc_, z)); }),
+                0u);
+            ExpectBoundsOfOnePass(bounds);
+        }
     }
 }
 
 TEST_P(AnimationFramesTest, TheLastFramePutsEachNewValueOnTheXAxis) {
-    const RunningBounds bounds = NewDataSetFrame(pc_, vectors_, xs_, ys_);
-    EXPECT_EQ(Mismatches([&](DataVector z) { return DataVector{NewValue(pc_, z), 0.0}; }), 0u);
-    ExpectBoundsOfOnePass(bounds);
+    for (bool fromNewValues : {false, true}) {
+        SCOPED_TRACE(fromNewValues ? "kept" : "");
+        const RunningBounds bounds = LastFrame(fromNewValues);
+        EXPECT_EQ(Mismatches([&](DataVector z) { return DataVector{NewValue(pc_, z), 0.0}; }), 0u);
+        ExpectBoundsOfOnePass(bounds);
+    }
 }
 
 // Zeros of both signs where each half begins and ends: the bounds a frame returns keep the
@@ -107,14 +125,19 @@ TEST_P(AnimationFramesTest, BoundsKeepTheSignOfZeroOfOnePass) {
     const DataVector zeros[] = {{-0.0, -0.0}, {0.0, 0.0}, {-0.0, 0.0}};
     for (std::size_t at : {std::size_t{0}, n / 2 - (n > 1), n / 2, n - 1})
         vectors_[at] = zeros[at % 3];
-    for (double angle : {0.0, -0.0, 1.0, -1.0, 45.0}) {
-        SCOPED_TRACE(angle);
-        ExpectBoundsOfOnePass(RotationFrame(pc_, vectors_, RotationFor(angle), xs_, ys_));
+    for (bool fromNewValues : {false, true}) {
+        for (double angle : {0.0, -0.0, 1.0, -1.0, 45.0}) {
+            SCOPED_TRACE(testing::Message() << angle << (fromNewValues ? " kept" : ""));
+            ExpectBoundsOfOnePass(Turn(fromNewValues, RotationFor(angle)));
+        }
     }
     // All points at the origin: every bound is a zero.
     for (DataVector& v : vectors_) v = zeros[&v - vectors_.data() < 2 ? 1 : 0];
-    ExpectBoundsOfOnePass(RotationFrame(pc_, vectors_, RotationFor(0), xs_, ys_));
-    ExpectBoundsOfOnePass(NewDataSetFrame(pc_, vectors_, xs_, ys_));
+    for (bool fromNewValues : {false, true}) {
+        SCOPED_TRACE(fromNewValues ? "kept" : "");
+        ExpectBoundsOfOnePass(Turn(fromNewValues, RotationFor(0)));
+        ExpectBoundsOfOnePass(LastFrame(fromNewValues));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,
