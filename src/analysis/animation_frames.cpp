@@ -57,14 +57,10 @@ void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int f
 }
 
 bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
-    return TryComputePerVector(zeroMean.size(), paths_, [pc, zeroMean](std::size_t i) {
+    return TryComputePerVector(zeroMean.size(), values_, [pc, zeroMean](std::size_t i) {
         const DataVector z = zeroMean[i];
         return ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
     });
-}
-
-void ProjectionPaths::Release() {
-    std::vector<DataVector>().swap(paths_);
 }
 
 void ProjectionFrame(std::span<const DataVector> paths, std::span<const DataVector> zeroMean,
@@ -92,10 +88,6 @@ RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMe
 bool NewValues::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
     return TryComputePerVector(zeroMean.size(), values_,
                                [pc, zeroMean](std::size_t i) { return NewValue(pc, zeroMean[i]); });
-}
-
-void NewValues::Release() {
-    std::vector<double>().swap(values_);
 }
 
 RunningBounds RotationFrame(std::span<const double> newValues, const Rotation& rotation,

@@ -18,17 +18,25 @@ namespace morvik {
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys);
 
-// The ways of the step 5 animation, computed once for all its frames: the path p - z of every
-// vector (ProjectionPath), 16 bytes a vector.
-class ProjectionPaths {
+// A value of every vector that does not change between the frames of an animation, computed
+// once for all of them (each derived class's TryCompute: false, holding nothing, when the
+// memory for them cannot be had) and kept until Release.
+template <class Value>
+class KeptPerVector {
   public:
-    // False, holding nothing, when the memory for them cannot be had.
-    bool TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean);
-    void Release();
-    std::span<const DataVector> Paths() const { return paths_; }
+    std::span<const Value> Values() const { return values_; }
+    void Release() { std::vector<Value>().swap(values_); }
 
-  private:
-    std::vector<DataVector> paths_;
+  protected:
+    std::vector<Value> values_;
+};
+
+// The ways of the step 5 animation: the path p - z of every vector (ProjectionPath), 16 bytes
+// a vector.
+class ProjectionPaths : public KeptPerVector<DataVector> {
+  public:
+    bool TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean);
+    std::span<const DataVector> Paths() const { return Values(); }
 };
 
 // The same frame as above from the paths computed once (same bits, less arithmetic a frame).
@@ -44,17 +52,11 @@ RunningBounds RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean
 RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMean,
                               std::span<double> xs, std::span<double> ys);
 
-// The new values of step 6 (NewValue), computed once for all its frames: 8 bytes a vector, half
-// of what a frame would otherwise read of the zero-mean vectors, and no dot product a frame.
-class NewValues {
+// The new values of step 6 (NewValue): 8 bytes a vector, half of what a frame would otherwise
+// read of the zero-mean vectors, and no dot product a frame.
+class NewValues : public KeptPerVector<double> {
   public:
-    // False, holding nothing, when the memory for them cannot be had.
     bool TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean);
-    void Release();
-    std::span<const double> Values() const { return values_; }
-
-  private:
-    std::vector<double> values_;
 };
 
 // The same two frames from the new values computed once (same bits).
