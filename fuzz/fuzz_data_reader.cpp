@@ -5,7 +5,8 @@
 // number or line end split across chunks must not change anything. A third reading takes
 // the two-thread path, the file split at the first LF after its middle. Blanks appended to
 // the bytes must not change the result of any reading: they form no vector, and a number at
-// the end of the data ends there as it would at a blank.
+// the end of the data ends there as it would at a blank. Where lines are read with vector
+// instructions, a reading from memory without them must give the same result too.
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -95,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TVectors fromMemory;
     const ReadResult memoryResult = morvik::ParseData(bytes, fromMemory);
     CheckResult(memoryResult, fromMemory, size);
+
+    {
+        const char* begin = bytes.data();
+        morvik::reader::MemorySource source(begin, begin + size);
+        morvik::reader::VectorScanner byteByByte(source, begin, false);
+        TVectors narrow;
+        RequireSame(byteByByte.ReadAll(narrow), narrow, memoryResult, fromMemory);
+    }
 
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 97;
     const int fd = MemoryFile(data, size);

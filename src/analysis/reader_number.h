@@ -126,6 +126,60 @@ inline constexpr std::int64_t kExponentCap = 100000000;
 
 }  // namespace detail
 
+// The decimal a number's text stands for, as the scan found it: value ~ digits * 10^power.
+struct DecimalNumber {
+    std::uint64_t digits = 0;  // its first 19 significant digits
+    std::int64_t power = 0;
+    int significant = 0;   // significant digits taken into digits
+    bool dropped = false;  // a nonzero digit beyond them
+    bool negative = false;
+    const char* mantissa = nullptr;  // the text without its sign, for the general case
+    const char* end = nullptr;
+};
+
+// Converts a scanned number to the correctly rounded double; false when it lies beyond the
+// double range.
+inline bool ConvertDecimal(const DecimalNumber& number, double& value) {
+    const std::uint64_t digits = number.digits;
+    const std::int64_t power = number.power;
+    const bool negative = number.negative;
+    if (digits == 0) {  // no digit or only zeros, whatever the exponent
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+
+    if (!number.dropped && power >= -27 && power <= 27) {
+        if (digits <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+            // Both operands are exact, so the one IEEE operation rounds correctly.
+            const double exactDouble = static_cast<double>(digits);
+            const double magnitude = power >= 0 ? exactDouble * detail::kExactPowersOfTen[power]
+                                                : exactDouble / detail::kExactPowersOfTen[-power];
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+        if (detail::ConvertThroughExtended<Extended>(digits, power, negative, value)) {
+            return true;
+        }
+    }
+
+    // General case. from_chars sees only the unsigned mantissa and exponent accepted by the
+    // scan, so it never decides on words, hex or a leading "+".
+    double magnitude = 0;
+    const auto [ptr, ec] =
+        std::from_chars(number.mantissa, number.end, magnitude, std::chars_format::general);
+    if (ptr != number.end) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Out of range either way: an overflow is invalid, an underflow rounds to zero.
+        const std::int64_t leadingExponent = power + number.significant - 1;
+        if (leadingExponent > 0) return false;
+        magnitude = 0;
+    } else if (ec != std::errc{}) {
+        return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // Reads the number that starts at s and ends at limit or at the first character that cannot
 // continue it; s is left there. The syntax: an optional sign; digits; optionally "." and
 // digits; optionally "E" or "e", an optional sign and at least one digit. Either mantissa run
@@ -203,41 +257,8 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
     }
     if (s == mantissa && mantissa != start) return false;  // a sign alone
 
-    if (digits == 0) {  // no digit or only zeros, whatever the exponent
-        value = negative ? -0.0 : 0.0;
-        return true;
-    }
-
-    const std::int64_t power = scale + exponent;
-    if (!dropped && power >= -27 && power <= 27) {
-        if (digits <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
-            // Both operands are exact, so the one IEEE operation rounds correctly.
-            const double exactDouble = static_cast<double>(digits);
-            const double magnitude = power >= 0 ? exactDouble * detail::kExactPowersOfTen[power]
-                                                : exactDouble / detail::kExactPowersOfTen[-power];
-            value = negative ? -magnitude : magnitude;
-            return true;
-        }
-        if (detail::ConvertThroughExtended<Extended>(digits, power, negative, value)) {
-            return true;
-        }
-    }
-
-    // General case. from_chars sees only the unsigned mantissa and exponent accepted above,
-    // so it never decides on words, hex or a leading "+".
-    double magnitude = 0;
-    const auto [ptr, ec] = std::from_chars(mantissa, s, magnitude, std::chars_format::general);
-    if (ptr != s) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // Out of range either way: an overflow is invalid, an underflow rounds to zero.
-        const std::int64_t leadingExponent = power + significant - 1;
-        if (leadingExponent > 0) return false;
-        magnitude = 0;
-    } else if (ec != std::errc{}) {
-        return false;
-    }
-    value = negative ? -magnitude : magnitude;
-    return true;
+    return ConvertDecimal({digits, scale + exponent, significant, dropped, negative, mantissa, s},
+                          value);
 }
 
 // Parses [begin, end), a whole run of 1 to 64 non-blank characters; false for an invalid

@@ -16,6 +16,7 @@
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_number.h"
+#include "analysis/reader_wide_line.h"
 #include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
 
@@ -27,7 +28,10 @@ inline constexpr std::uint64_t kMaxVectorCount = 4294967295u;
 template <class Source>
 class VectorScanner {
   public:
-    VectorScanner(Source& source, const char* begin) : source_(source), p_(begin) {
+    // wideLines: whether to read common lines with vector instructions (tests turn it off
+    // to compare both readings).
+    VectorScanner(Source& source, const char* begin, bool wideLines = WideLineReadingAvailable())
+        : source_(source), p_(begin), wideLines_(wideLines) {
         end_ = source_.End();
     }
 
@@ -50,6 +54,19 @@ class VectorScanner {
                     sink->Take(part, {&vectors[handed], static_cast<std::size_t>(count - handed)});
                 }
                 return {};
+            }
+            // Plain lines straight into the room already reserved: many at a time.
+            if (wideLines_ && end_ - p_ > kWideLineBytes) {
+                std::size_t room =
+                    std::min<std::uint64_t>(vectors.SpareCapacity(), maxCount - count);
+                if (sink != nullptr)
+                    room = std::min<std::uint64_t>(room, kSinkBlock - (count - handed));
+                const std::size_t read = ReadPlainLinesWide(p_, end_, vectors.SpareBegin(), room);
+                if (read != 0) {
+                    vectors.AppendWritten(read);
+                    count += read;
+                    continue;
+                }
             }
             // The element exists before its numbers are read: memory runs out before a
             // number can be found invalid.
@@ -150,6 +167,7 @@ class VectorScanner {
     Source& source_;
     const char* p_;
     const char* end_;
+    bool wideLines_;
     bool endedInsideVector_ = false;
 };
 

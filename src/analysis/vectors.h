@@ -30,6 +30,12 @@ class TVectors {
         data_[size_++] = v;
         return true;
     }
+    // The elements already reserved beyond the last vector: a reader may write vectors there
+    // and then count them in with AppendWritten, with no allocation on the way.
+    std::size_t SpareCapacity() const { return capacityBytes_ / sizeof(DataVector) - size_; }
+    DataVector* SpareBegin() { return data_ + size_; }
+    // Appends the first n (<= SpareCapacity()) elements written at SpareBegin().
+    void AppendWritten(std::size_t n) { size_ += n; }
     // Releases the storage and allocates exactly n elements (contents unspecified);
     // false, leaving the array empty, when memory runs out.
     [[nodiscard]] bool TryAllocate(std::size_t n);

@@ -1,0 +1,181 @@
+#include "analysis/reader_wide_line.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MORVIK_WIDE_LINES 1
+#include <immintrin.h>
+// GCC's AVX-512 intrinsics fill their unused results with a self-initialised variable, which
+// GCC itself then reports as maybe uninitialised.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#endif
+
+#include <bit>
+#include <cstdint>
+
+#include "analysis/reader_number.h"
+
+namespace morvik::reader {
+
+#if MORVIK_WIDE_LINES
+
+// Only the functions below use these instructions; the rest of the program runs anywhere.
+#define MORVIK_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2,popcnt")))
+
+bool WideLineReadingAvailable() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    }();
+    return available;
+}
+
+namespace {
+
+// A plain number's place in the 64 bytes of its line.
+struct PlainRun {
+    int mantissa;  // first byte after the sign
+    int end;       // the blank after the number
+    int point;     // the point's byte, or kNoPoint
+    int digitCount;
+    bool negative;
+};
+constexpr int kNoPoint = -128;  // below every lane index, also after the offsets below
+
+// The 64-bit masks of the line's bytes that are digits, points and blanks.
+struct LineMasks {
+    std::uint64_t digit, point, blank, lineFeed;
+};
+
+// Finds the plain number whose first byte (a sign or its mantissa) is at; false when the
+// number there is not plain or not ended by a blank within the 64 bytes.
+MORVIK_WIDE_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m, int at,
+                                            PlainRun& run) {
+    const char first = p[at];
+    const bool signed_ = first == '-' || first == '+';
+    const int mantissa = at + (signed_ ? 1 : 0);
+    if (mantissa >= 64) return false;
+    const int length = std::countr_one((m.digit | m.point) >> mantissa);
+    const int end = mantissa + length;
+    if (end >= 64 || ((m.blank >> end) & 1) == 0) return false;
+    const std::uint64_t bytes = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(length))
+                                << mantissa;
+    const std::uint64_t points = m.point & bytes;
+    if ((points & (points - 1)) != 0) return false;  // two points
+    const int digitCount = std::popcount(m.digit & bytes);
+    if (digitCount == 0 || digitCount > 19) return false;
+    run = {mantissa, end, points != 0 ? std::countr_zero(points) : kNoPoint, digitCount,
+           first == '-'};
+    return true;
+}
+
+// Lanes 0-23 of the digit vector hold X's digits, right-aligned; lanes 32-55 Y's.
+constexpr std::uint64_t kYLanes = 0xFFFFFFFF00000000;
+constexpr std::uint64_t kDigitLanes = 0x00FFFFFF00FFFFFF;
+
+alignas(64) constexpr std::uint8_t kLaneIndex[64] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// forX in X's lanes, forY in Y's.
+MORVIK_WIDE_TARGET inline __m512i LanePair(int forX, int forY) {
+    return _mm512_mask_set1_epi8(_mm512_set1_epi8(static_cast<char>(forX)), kYLanes,
+                                 static_cast<char>(forY));
+}
+
+// Both numbers' digits as integers: the digits of each run, its point left out, read as one
+// decimal integer (leading zeros add nothing, and 19 digits always fit).
+MORVIK_WIDE_TARGET inline void DigitValues(__m512i digitValues, const PlainRun& x,
+                                           const PlainRun& y, std::uint64_t& xDigits,
+                                           std::uint64_t& yDigits) {
+    // Lane q takes byte q + end - 24 (X) or q + end - 56 (Y), one byte further back where that
+    // byte is at or before the point; lanes before the mantissa take zero.
+    const __m512i lane = _mm512_load_si512(kLaneIndex);
+    const __m512i source = _mm512_add_epi8(lane, LanePair(x.end - 24, y.end - 56));
+    const __mmask64 atOrBeforePoint = _mm512_cmple_epi8_mask(source, LanePair(x.point, y.point));
+    const __m512i skipped =
+        _mm512_mask_sub_epi8(source, atOrBeforePoint, source, _mm512_set1_epi8(1));
+    const __mmask64 taken =
+        _mm512_cmpge_epi8_mask(skipped, LanePair(x.mantissa, y.mantissa)) & kDigitLanes;
+    const __m512i aligned = _mm512_maskz_permutexvar_epi8(taken, skipped, digitValues);
+    // Pairs, quadruples, then eight digits in each 64-bit lane.
+    const __m512i pairs = _mm512_maddubs_epi16(aligned, _mm512_set1_epi16(0x010A));
+    const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
+    const __m512i eights = _mm512_add_epi64(_mm512_mul_epu32(quads, _mm512_set1_epi64(10000)),
+                                            _mm512_srli_epi64(quads, 32));
+    alignas(64) std::uint64_t groups[8];
+    _mm512_store_si512(groups, eights);
+    xDigits = (groups[0] * 100000000 + groups[1]) * 100000000 + groups[2];
+    yDigits = (groups[4] * 100000000 + groups[5]) * 100000000 + groups[6];
+}
+
+// The run's decimal, its digits given; the same that the byte-by-byte scan finds for it.
+inline DecimalNumber Decimal(const char* p, const PlainRun& run, std::uint64_t digits) {
+    // Of at most 19 digits none is dropped, and the scale is the digits after the point.
+    // The significant digits matter only beyond the double range, which these never reach.
+    const int fractionDigits = run.point == kNoPoint ? 0 : run.end - run.point - 1;
+    return {digits,       -fractionDigits,  run.digitCount, false,
+            run.negative, p + run.mantissa, p + run.end};
+}
+
+// Reads the plain line at p into v and returns the byte after its LF; nullptr for any other
+// line.
+MORVIK_WIDE_TARGET inline const char* ReadPlainLine(const char* p, DataVector& v) {
+    const __m512i bytes = _mm512_loadu_si512(p);
+    const __m512i digitValues = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+    const LineMasks m{_mm512_cmplt_epu8_mask(digitValues, _mm512_set1_epi8(10)),
+                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('.')),
+                      _mm512_cmple_epu8_mask(bytes, _mm512_set1_epi8(' ')),
+                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'))};
+    // The line ends at its first LF, which must come after Y; that LF alone decides where
+    // the next line starts, so the next line's reading need not wait for this one's.
+    if (m.lineFeed == 0) return nullptr;
+    const int lineFeed = std::countr_zero(m.lineFeed);
+    PlainRun x, y;
+    if (!FindPlainRun(p, m, 0, x)) return nullptr;
+    const int yStart = x.end + std::countr_one(m.blank >> x.end);
+    if (yStart >= lineFeed || !FindPlainRun(p, m, yStart, y)) return nullptr;
+
+    std::uint64_t xDigits, yDigits;
+    DigitValues(digitValues, x, y, xDigits, yDigits);
+    double xValue, yValue;
+    if (!ConvertDecimal(Decimal(p, x, xDigits), xValue) ||
+        !ConvertDecimal(Decimal(p, y, yDigits), yValue)) {
+        return nullptr;
+    }
+    v = {xValue, yValue};
+    return p + lineFeed + 1;
+}
+
+}  // namespace
+
+MORVIK_WIDE_TARGET std::size_t ReadPlainLinesWide(const char*& p, const char* end, DataVector* out,
+                                                  std::size_t room) {
+    const char* line = p;
+    std::size_t count = 0;
+    while (count != room && end - line > kWideLineBytes) {
+        const char* const next = ReadPlainLine(line, out[count]);
+        if (next == nullptr) break;
+        ++count;
+        // Blanks before the next line (indentation, empty lines), where there are any.
+        for (line = next; line != end && static_cast<unsigned char>(*line) <= ' ';) ++line;
+    }
+    p = line;
+    return count;
+}
+
+#else
+
+bool WideLineReadingAvailable() {
+    return false;
+}
+std::size_t ReadPlainLinesWide(const char*&, const char*, DataVector*, std::size_t) {
+    return 0;
+}
+
+#endif
+
+}  // namespace morvik::reader
