@@ -1,7 +1,12 @@
 #include "analysis/reader_wide_line.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define MORVIK_WIDE_LINES 1
+#include <bit>
+#include <cstdint>
+
+#include "analysis/cpu_features.h"
+#include "analysis/reader_number.h"
+
+#if MORVIK_HAS_AVX512_CODE
 #include <immintrin.h>
 // GCC's AVX-512 intrinsics fill their unused results with a self-initialised variable, which
 // GCC itself then reports as maybe uninitialised.
@@ -10,27 +15,13 @@
 #endif
 #endif
 
-#include <bit>
-#include <cstdint>
-
-#include "analysis/reader_number.h"
-
 namespace morvik::reader {
 
-#if MORVIK_WIDE_LINES
-
-// Only the functions below use these instructions; the rest of the program runs anywhere.
-#define MORVIK_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2,popcnt")))
-
 bool WideLineReadingAvailable() {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    }();
-    return available;
+    return cpu::HasAvx512();
 }
+
+#if MORVIK_HAS_AVX512_CODE
 
 namespace {
 
@@ -51,8 +42,8 @@ struct LineMasks {
 
 // Finds the plain number whose first byte (a sign or its mantissa) is at; false when the
 // number there is not plain or not ended by a blank within the 64 bytes.
-MORVIK_WIDE_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m, int at,
-                                            PlainRun& run) {
+MORVIK_AVX512_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m, int at,
+                                              PlainRun& run) {
     const char first = p[at];
     const bool signed_ = first == '-' || first == '+';
     const int mantissa = at + (signed_ ? 1 : 0);
@@ -81,16 +72,16 @@ alignas(64) constexpr std::uint8_t kLaneIndex[64] = {
     44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // forX in X's lanes, forY in Y's.
-MORVIK_WIDE_TARGET inline __m512i LanePair(int forX, int forY) {
+MORVIK_AVX512_TARGET inline __m512i LanePair(int forX, int forY) {
     return _mm512_mask_set1_epi8(_mm512_set1_epi8(static_cast<char>(forX)), kYLanes,
                                  static_cast<char>(forY));
 }
 
 // Both numbers' digits as integers: the digits of each run, its point left out, read as one
 // decimal integer (leading zeros add nothing, and 19 digits always fit).
-MORVIK_WIDE_TARGET inline void DigitValues(__m512i digitValues, const PlainRun& x,
-                                           const PlainRun& y, std::uint64_t& xDigits,
-                                           std::uint64_t& yDigits) {
+MORVIK_AVX512_TARGET inline void DigitValues(__m512i digitValues, const PlainRun& x,
+                                             const PlainRun& y, std::uint64_t& xDigits,
+                                             std::uint64_t& yDigits) {
     // Lane q takes byte q + end - 24 (X) or q + end - 56 (Y), one byte further back where that
     // byte is at or before the point; lanes before the mantissa take zero.
     const __m512i lane = _mm512_load_si512(kLaneIndex);
@@ -123,7 +114,7 @@ inline DecimalNumber Decimal(const char* p, const PlainRun& run, std::uint64_t d
 
 // Reads the plain line at p into v and returns the byte after its LF; nullptr for any other
 // line.
-MORVIK_WIDE_TARGET inline const char* ReadPlainLine(const char* p, DataVector& v) {
+MORVIK_AVX512_TARGET inline const char* ReadPlainLine(const char* p, DataVector& v) {
     const __m512i bytes = _mm512_loadu_si512(p);
     const __m512i digitValues = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
     const LineMasks m{_mm512_cmplt_epu8_mask(digitValues, _mm512_set1_epi8(10)),
@@ -152,8 +143,8 @@ MORVIK_WIDE_TARGET inline const char* ReadPlainLine(const char* p, DataVector& v
 
 }  // namespace
 
-MORVIK_WIDE_TARGET std::size_t ReadPlainLinesWide(const char*& p, const char* end, DataVector* out,
-                                                  std::size_t room) {
+MORVIK_AVX512_TARGET std::size_t ReadPlainLinesWide(const char*& p, const char* end,
+                                                    DataVector* out, std::size_t room) {
     const char* line = p;
     std::size_t count = 0;
     while (count != room && end - line > kWideLineBytes) {
@@ -169,9 +160,6 @@ MORVIK_WIDE_TARGET std::size_t ReadPlainLinesWide(const char*& p, const char* en
 
 #else
 
-bool WideLineReadingAvailable() {
-    return false;
-}
 std::size_t ReadPlainLinesWide(const char*&, const char*, DataVector*, std::size_t) {
     return 0;
 }
