@@ -3,14 +3,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "analysis/cpu_features.h"
 #include "chart/view/axis_mapping.h"
 #include "chart/view/chart_renderer.h"
 #include "chart/view/line_rasteriser.h"
 #include "chart/view/marker_blitter.h"
+#include "chart/view/marker_planning.h"
 #include "chart/view/pixel_canvas.h"
 #include "series_test_support.h"
 
@@ -83,6 +87,7 @@ class ChartDrawingTest : public QObject {
     void chartAtRatioTwoHasDoubleResolution();
     void layoutIsComputedWithoutDrawing();
     void aKeptMarkerPlanShowsTheSeriesAsItIs();
+    void wideCentreWalkKeepsWhatTheScalarWalkKeeps();
 };
 
 void ChartDrawingTest::markersEqualQPainterRectangles_data() {
@@ -419,4 +424,75 @@ void ChartDrawingTest::aKeptMarkerPlanShowsTheSeriesAsItIs() {
 }
 
 QTEST_MAIN(ChartDrawingTest)
+// The vector walk over the points must keep the very centres of the scalar walk, in the same
+// order: for values mapping near the bounds and the area's edges (where the range checks and the
+// rounding decide), NaN, infinities and huge values, and parts of any length and start.
+void ChartDrawingTest::wideCentreWalkKeepsWhatTheScalarWalkKeeps() {
+    if (!morvik::cpu::HasAvx512()) QSKIP("no AVX-512 here");
+    std::mt19937_64 random(3);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = 1 + static_cast<int>(random() % 40),
+                  height = 1 + static_cast<int>(random() % 40);
+        const AxisMapping x(-3, 5, 0.5, width - 0.5), y(-2, 2, height - 0.5, -0.5);
+        const CentreWalk walkTerms{x.PixelTerms(),
+                                   y.PixelTerms(),
+                                   nullptr,
+                                   nullptr,
+                                   -1.5,
+                                   width + 0.5,
+                                   -1.5,
+                                   height + 0.5,
+                                   0,
+                                   0,
+                                   static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height)};
+        const std::size_t n = random() % 300;
+        std::vector<double> xs(n), ys(n);
+        std::uniform_real_distribution<double> spread(-6, 8);
+        // Values at the bounds, at the rounding edge between two pixels, and anywhere.
+        const auto value = [&](const AxisMapping& m, double loPixel, double hiPixel) -> double {
+            switch (random() % 12) {
+                case 0:
+                    return nan;
+                case 1:
+                    return random() % 2 ? inf : -inf;
+                case 2:
+                    return random() % 2 ? 1e300 : -1e300;
+                case 3:
+                    return -0.0;
+                case 4:
+                    return static_cast<double>(m.ToValue(loPixel));
+                case 5:
+                    return static_cast<double>(m.ToValue(hiPixel));
+                case 6:
+                    return static_cast<double>(m.ToValue(std::floor(spread(random)) + 0.5));
+                default:
+                    return spread(random);
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            xs[i] = value(x, -1.5, width + 0.5);
+            ys[i] = value(y, -1.5, height + 0.5);
+        }
+        CentreWalk walk = walkTerms;
+        walk.xs = xs.data();
+        walk.ys = ys.data();
+        const std::size_t begin = n == 0 ? 0 : random() % std::min<std::size_t>(n, 20);
+        const std::size_t area = static_cast<std::size_t>(width) * height;
+        std::vector<std::int32_t> scalarOut(area + 1), wideOut(area + 1);
+        std::vector<std::uint8_t> scalarSeen(area), wideSeen(area);
+        const std::size_t scalarKept =
+            WalkCentres(walk, begin, n, scalarOut.data(), scalarSeen.data());
+        const std::size_t wideKept =
+            WalkCentresWide(walk, begin, n, wideOut.data(), wideSeen.data());
+        QCOMPARE(wideKept, scalarKept);
+        scalarOut.resize(scalarKept);
+        wideOut.resize(wideKept);
+        QCOMPARE(wideOut, scalarOut);
+        QCOMPARE(wideSeen, scalarSeen);
+    }
+}
+
 #include "tst_chart_drawing.moc"

@@ -21,6 +21,11 @@ class AxisMapping {
     // The pixel position as a double: NaN for NaN, possibly far outside or infinite; callers
     // range-check before converting to int.
     double ToPixel(double value) const { return base_ + (value * pre_ - offset_) * scale_; }
+    // ToPixel's terms, for loops that map many values at once with the same operations.
+    struct Terms {
+        double base, pre, offset, scale;
+    };
+    Terms PixelTerms() const { return {base_, pre_, offset_, scale_}; }
     // The value at a pixel position, in the extended precision of the range arithmetic.
     Extended ToValue(double pixel) const;
 

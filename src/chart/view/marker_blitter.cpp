@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "analysis/cpu_features.h"
+#include "chart/view/marker_planning.h"
 #include "parallel/two_parts.h"
 
 namespace morvik::chart {
@@ -170,6 +172,19 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
         centres.reserve(std::min(areaSize, n) + 1);
     }
     plan.centres.reserve(std::min(areaSize, n));
+    const CentreWalk walk{mx.PixelTerms(),
+                          my.PixelTerms(),
+                          xs.data(),
+                          ys.data(),
+                          loX,
+                          hiX,
+                          loY,
+                          hiY,
+                          areaLeft,
+                          areaTop,
+                          static_cast<unsigned>(areaWidth),
+                          static_cast<unsigned>(areaHeight)};
+    const bool wide = cpu::HasAvx512();
     RunInTwoParts(split, [&](int part) {
         if (!split && part == 1) return;
         auto& covered = scratch.covered[static_cast<std::size_t>(part)];
@@ -181,29 +196,8 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
         // end and kept only when its pixel was not covered yet, without a branch on that (it
         // follows the data, so a branch would often be mispredicted).
         centres.resize(std::min(areaSize, end - begin) + 1);
-        std::int32_t* const out = centres.data();
-        std::uint8_t* const seen = covered.data();
-        std::size_t kept = 0;
-        // The loop's values in locals: the byte stores below may alias anything the lambda
-        // reaches through references, so those would be loaded again for every point.
-        const AxisMapping lx = mx, ly = my;
-        const double* const x = xs.data();
-        const double* const y = ys.data();
-        const double lox = loX, hix = hiX, loy = loY, hiy = hiY;
-        const int left = areaLeft, top = areaTop;
-        const auto width = static_cast<unsigned>(areaWidth);
-        const auto height = static_cast<unsigned>(areaHeight);
-        for (std::size_t i = end; i-- > begin;) {
-            const double px = lx.ToPixel(x[i]), py = ly.ToPixel(y[i]);
-            if (!(px > lox && px < hix && py > loy && py < hiy)) continue;
-            const auto cx = static_cast<unsigned>(RoundPixel(px) - left);
-            const auto cy = static_cast<unsigned>(RoundPixel(py) - top);
-            if (cx >= width || cy >= height) continue;
-            const auto key = static_cast<std::int32_t>(cy * width + cx);
-            out[kept] = key;
-            kept += seen[key] ^ 1u;
-            seen[key] = 1;
-        }
+        const std::size_t kept = (wide ? WalkCentresWide : WalkCentres)(
+            walk, begin, end, centres.data(), covered.data());
         centres.resize(kept);
     });
     // The first half's markers that the second half draws over again are left out.

@@ -1,0 +1,113 @@
+#include "chart/view/marker_planning.h"
+
+#include "analysis/cpu_features.h"
+
+#if MORVIK_HAS_AVX512_CODE
+#include <immintrin.h>
+// GCC's AVX-512 intrinsics fill their unused results with a self-initialised variable, which
+// GCC itself then reports as maybe uninitialised.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#endif
+
+namespace morvik::chart {
+
+namespace {
+
+double Map(const AxisMapping::Terms& t, double value) {
+    return t.base + (value * t.pre - t.offset) * t.scale;
+}
+
+// One point of the walk: the scalar form that both loops share.
+inline void TakePoint(const CentreWalk& w, std::size_t i, std::int32_t* out, std::uint8_t* seen,
+                      std::size_t& kept) {
+    const double px = Map(w.x, w.xs[i]), py = Map(w.y, w.ys[i]);
+    if (!(px > w.loX && px < w.hiX && py > w.loY && py < w.hiY)) return;
+    const auto cx = static_cast<unsigned>(RoundPixel(px) - w.areaLeft);
+    const auto cy = static_cast<unsigned>(RoundPixel(py) - w.areaTop);
+    if (cx >= w.areaWidth || cy >= w.areaHeight) return;
+    const auto key = static_cast<std::int32_t>(cy * w.areaWidth + cx);
+    // Written whether kept or not, without a branch on it: that follows the data, so a branch
+    // would often be mispredicted.
+    out[kept] = key;
+    kept += seen[key] ^ 1u;
+    seen[key] = 1;
+}
+
+}  // namespace
+
+std::size_t WalkCentres(const CentreWalk& walk, std::size_t begin, std::size_t end,
+                        std::int32_t* out, std::uint8_t* seen) {
+    // The walk's values in a local: the byte stores may alias anything reached through a
+    // reference, which would then be loaded again for every point.
+    const CentreWalk w = walk;
+    std::size_t kept = 0;
+    for (std::size_t i = end; i-- > begin;) TakePoint(w, i, out, seen, kept);
+    return kept;
+}
+
+#if MORVIK_HAS_AVX512_CODE
+
+// Eight points at a time: their centres are mapped, range-checked and rounded in vector
+// registers with the scalar operations' exact steps (no fused multiply-add), and the centres
+// inside the area are then kept one by one, highest index first.
+MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreWalk& walk, std::size_t begin,
+                                                 std::size_t end, std::int32_t* out,
+                                                 std::uint8_t* seen) {
+    const CentreWalk w = walk;
+    const __m512d xBase = _mm512_set1_pd(w.x.base), xPre = _mm512_set1_pd(w.x.pre);
+    const __m512d xOffset = _mm512_set1_pd(w.x.offset), xScale = _mm512_set1_pd(w.x.scale);
+    const __m512d yBase = _mm512_set1_pd(w.y.base), yPre = _mm512_set1_pd(w.y.pre);
+    const __m512d yOffset = _mm512_set1_pd(w.y.offset), yScale = _mm512_set1_pd(w.y.scale);
+    const __m512d loX = _mm512_set1_pd(w.loX), hiX = _mm512_set1_pd(w.hiX);
+    const __m512d loY = _mm512_set1_pd(w.loY), hiY = _mm512_set1_pd(w.hiY);
+    const __m512d bias = _mm512_set1_pd((1 << 30) + 0.5);  // RoundPixel's
+    const __m256i left = _mm256_set1_epi32((1 << 30) + w.areaLeft);
+    const __m256i top = _mm256_set1_epi32((1 << 30) + w.areaTop);
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(w.areaWidth));
+    const __m256i height = _mm256_set1_epi32(static_cast<int>(w.areaHeight));
+    std::size_t kept = 0;
+    std::size_t i = end;
+    alignas(32) std::int32_t keys[8];
+    while (i - begin >= 8) {
+        i -= 8;
+        const __m512d px = _mm512_add_pd(
+            xBase,
+            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(w.xs + i), xPre), xOffset),
+                          xScale));
+        const __m512d py = _mm512_add_pd(
+            yBase,
+            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(w.ys + i), yPre), yOffset),
+                          yScale));
+        const __mmask8 inside =
+            _mm512_cmp_pd_mask(px, loX, _CMP_GT_OQ) & _mm512_cmp_pd_mask(px, hiX, _CMP_LT_OQ) &
+            _mm512_cmp_pd_mask(py, loY, _CMP_GT_OQ) & _mm512_cmp_pd_mask(py, hiY, _CMP_LT_OQ);
+        // Lanes outside convert to anything; they are masked out below.
+        const __m256i cx = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(px, bias)), left);
+        const __m256i cy = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(py, bias)), top);
+        const __mmask8 inArea =
+            _mm256_mask_cmplt_epu32_mask(inside, cx, width) & _mm256_cmplt_epu32_mask(cy, height);
+        const __m256i key = _mm256_add_epi32(_mm256_mullo_epi32(cy, width), cx);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(keys),
+                           _mm256_maskz_compress_epi32(inArea, key));
+        for (int k = _mm_popcnt_u32(inArea); k-- > 0;) {
+            out[kept] = keys[k];
+            kept += seen[keys[k]] ^ 1u;
+            seen[keys[k]] = 1;
+        }
+    }
+    while (i-- > begin) TakePoint(w, i, out, seen, kept);
+    return kept;
+}
+
+#else
+
+std::size_t WalkCentresWide(const CentreWalk& walk, std::size_t begin, std::size_t end,
+                            std::int32_t* out, std::uint8_t* seen) {
+    return WalkCentres(walk, begin, end, out, seen);
+}
+
+#endif
+
+}  // namespace morvik::chart
