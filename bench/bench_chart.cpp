@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/animation_frames.h"
+#include "analysis/projection.h"
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
 #include "chart/view/marker_blitter.h"
@@ -135,6 +137,12 @@ BENCHMARK(BM_AddPointsInRandomOrder)
 // the bounds. The series is new each time, as on opening a file. The baseline of
 // BM_AddDataVectors.
 // n normally distributed points, the data of the two benchmarks below.
+// 1M and 10M points, in wall time (the work runs on two threads).
+void OneAndTenMillionPoints(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000'000)->Arg(10'000'000)->ArgName("points")->Unit(benchmark::kMillisecond);
+    b->UseRealTime();
+}
+
 std::vector<morvik::DataVector> NormalCloud(std::size_t n) {
     std::mt19937 rng(6);
     std::normal_distribution<double> d(3, 10);
@@ -153,12 +161,7 @@ void BM_AddPointsInBulk(benchmark::State& state) {
         benchmark::DoNotOptimize(model.Series1.Bounds());
     }
 }
-BENCHMARK(BM_AddPointsInBulk)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->ArgName("points")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_AddPointsInBulk)->Apply(OneAndTenMillionPoints);
 
 // The same data as data vectors, as step 1 adds them after a reading: the survey (X order and
 // bounds) comes from the reading, so only the two-thread sort is timed.
@@ -172,12 +175,7 @@ void BM_AddDataVectors(benchmark::State& state) {
         benchmark::DoNotOptimize(model.Series1.Bounds());
     }
 }
-BENCHMARK(BM_AddDataVectors)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->ArgName("points")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_AddDataVectors)->Apply(OneAndTenMillionPoints);
 
 // Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
 // (which drops markers that later ones cover) against its baseline, QPainter drawing every
@@ -234,6 +232,47 @@ void BM_DrawMarkersBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawMarkersBaseline)->Unit(benchmark::kMillisecond);
+
+// A step 5 frame of a cloud's vectors (from their paths, on two threads, as the main window
+// computes it) and the plan of its markers at size 2 on a 500 x 500 plot: planned from each
+// block of positions as the frame writes it, against its baseline, the frame and then a
+// planning pass over all its positions.
+template <bool AsWritten>
+void ProjectionFrameAndPlan(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::vector<morvik::DataVector> vectors = NormalCloud(n);
+    const morvik::Eigenvector pc{0x1.b7d8c4a5e7a3bp-1, 0x1.07b4b7bf4a5a2p-1};
+    morvik::ProjectionPaths paths;
+    if (!paths.TryCompute(pc, vectors)) return state.SkipWithError("no memory for the paths");
+    std::vector<double> xs(n), ys(n);
+    morvik::chart::PixelCanvas canvas;
+    canvas.left = canvas.top = 0;
+    canvas.right = canvas.bottom = 499;
+    const morvik::chart::AxisMapping x{-27, 33, 0, 499}, y{-27, 33, 499, 0};
+    morvik::chart::MarkerScratch scratch;
+    morvik::chart::MarkerPlan plan;
+    int k = 0;
+    for (auto _ : state) {
+        const int frame = k++ % morvik::kProjectionFrames + 1;
+        if constexpr (AsWritten) {
+            morvik::chart::MarkerPlanner planner(canvas, x, y, n, true, 2, 1.0, scratch, plan);
+            morvik::ProjectionFrame(paths.Paths(), vectors, frame, xs, ys, &planner);
+            planner.Finish();
+        } else {
+            morvik::ProjectionFrame(paths.Paths(), vectors, frame, xs, ys);
+            PlanMarkers(canvas, x, y, xs, ys, 2, scratch, plan);
+        }
+        benchmark::DoNotOptimize(plan.centres.data());
+    }
+}
+void BM_ProjectionFramePlannedAsWritten(benchmark::State& state) {
+    ProjectionFrameAndPlan<true>(state);
+}
+void BM_ProjectionFramePlannedAsWrittenBaseline(benchmark::State& state) {
+    ProjectionFrameAndPlan<false>(state);
+}
+BENCHMARK(BM_ProjectionFramePlannedAsWritten)->Apply(OneAndTenMillionPoints);
+BENCHMARK(BM_ProjectionFramePlannedAsWrittenBaseline)->Apply(OneAndTenMillionPoints);
 
 // Points of a data set to sort: a normal cloud around a few units.
 std::pair<std::vector<double>, std::vector<double>> SortInput(std::size_t n) {

@@ -1,5 +1,6 @@
 #include "analysis/animation_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -9,18 +10,42 @@
 namespace morvik {
 namespace {
 
+// A sink takes a frame's positions in blocks this large: small enough that a block just written
+// is still in the core's cache when the sink reads it.
+constexpr std::size_t kSinkBlock = 2048;
+
 // position(i) for every index i, into xs and ys at i. With Bounds, also the bounds of what was
-// written: each half keeps its own, merged in index order.
+// written: each half keeps its own, merged in index order. With a sink, each half is written
+// in blocks from its end to its beginning, each handed to the sink once written. The points of
+// a block are written from its end too: the processor, which fetches memory ahead in the
+// direction it is read, then fetches the next block's values while the sink takes this one.
 template <bool Bounds, class Position>
 RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> ys,
-                        const Position& position) {
+                        const Position& position, PositionSink* sink = nullptr) {
     std::array<RunningBounds, 2> halves;
+    const auto write = [&](std::size_t i) {
+        const DataVector at = position(i);
+        xs[i] = at.X;
+        ys[i] = at.Y;
+        return at;
+    };
     RunInTwoParts(n >= kTwoPartsMinimum, [&](int part) {
+        const std::size_t begin = PartBegin(n, part), end = PartEnd(n, part);
+        if constexpr (!Bounds) {
+            if (sink) {
+                for (std::size_t blockEnd = end; blockEnd > begin;) {
+                    const std::size_t first = blockEnd - std::min(kSinkBlock, blockEnd - begin);
+                    for (std::size_t i = blockEnd; i-- > first;) write(i);
+                    const std::size_t count = blockEnd - first;
+                    sink->Take(part, first, xs.subspan(first, count), ys.subspan(first, count));
+                    blockEnd = first;
+                }
+                return;
+            }
+        }
         RunningBounds bounds;
-        for (std::size_t i = PartBegin(n, part), end = PartEnd(n, part); i < end; ++i) {
-            const DataVector at = position(i);
-            xs[i] = at.X;
-            ys[i] = at.Y;
+        for (std::size_t i = begin; i < end; ++i) {
+            const DataVector at = write(i);
             if constexpr (Bounds) bounds.Add(at.X, at.Y);
         }
         halves[static_cast<std::size_t>(part)] = bounds;
@@ -48,12 +73,16 @@ bool TryComputePerVector(std::size_t n, std::vector<Value>& values, const Comput
 }  // namespace
 
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
-                     std::span<double> xs, std::span<double> ys) {
+                     std::span<double> xs, std::span<double> ys, PositionSink* sink) {
     const Extended f = FrameFraction(frame);
-    FillFrame<false>(zeroMean.size(), xs, ys, [pc, f, zeroMean](std::size_t i) {
-        const DataVector z = zeroMean[i];
-        return PositionAtFraction(z, ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z))), f);
-    });
+    FillFrame<false>(
+        zeroMean.size(), xs, ys,
+        [pc, f, zeroMean](std::size_t i) {
+            const DataVector z = zeroMean[i];
+            return PositionAtFraction(z, ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z))),
+                                      f);
+        },
+        sink);
 }
 
 bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
@@ -64,11 +93,14 @@ bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zer
 }
 
 void ProjectionFrame(std::span<const DataVector> paths, std::span<const DataVector> zeroMean,
-                     int frame, std::span<double> xs, std::span<double> ys) {
+                     int frame, std::span<double> xs, std::span<double> ys, PositionSink* sink) {
     const Extended f = FrameFraction(frame);
-    FillFrame<false>(zeroMean.size(), xs, ys, [paths, zeroMean, f](std::size_t i) {
-        return PositionAtFraction(zeroMean[i], paths[i], f);
-    });
+    FillFrame<false>(
+        zeroMean.size(), xs, ys,
+        [paths, zeroMean, f](std::size_t i) {
+            return PositionAtFraction(zeroMean[i], paths[i], f);
+        },
+        sink);
 }
 
 RunningBounds RotationFrame(Eigenvector pc, std::span<const DataVector> zeroMean,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/eigen.h"
+#include "analysis/position_sink.h"
 #include "analysis/rotation.h"
 #include "analysis/running_bounds.h"
 #include "analysis/vectors.h"
@@ -14,9 +15,10 @@
 namespace morvik {
 
 // Step 5, frame 1..kProjectionFrames: each vector on its straight way to its projection onto
-// pc (AnimationPosition). xs, ys and zeroMean have the same size.
+// pc (AnimationPosition). xs, ys and zeroMean have the same size. A sink, if given, takes the
+// positions as they are written (see PositionSink); the positions are the same either way.
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
-                     std::span<double> xs, std::span<double> ys);
+                     std::span<double> xs, std::span<double> ys, PositionSink* sink = nullptr);
 
 // A value of every vector that does not change between the frames of an animation, computed
 // once for all of them (each derived class's TryCompute: false, holding nothing, when the
@@ -41,7 +43,8 @@ class ProjectionPaths : public KeptPerVector<DataVector> {
 
 // The same frame as above from the paths computed once (same bits, less arithmetic a frame).
 void ProjectionFrame(std::span<const DataVector> paths, std::span<const DataVector> zeroMean,
-                     int frame, std::span<double> xs, std::span<double> ys);
+                     int frame, std::span<double> xs, std::span<double> ys,
+                     PositionSink* sink = nullptr);
 
 // Step 6, one frame of the turn: the new value of each vector turned by rotation (RotatedPoint).
 // Returns the bounds of the written points (those one pass over xs and ys in index order gives).

@@ -167,11 +167,13 @@ void TForm1::MoveDataToProjection() {
     morvik::ProjectionPaths paths;
     const bool pathsKnown = paths.TryCompute(PCVector, zeroMean);
     for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
-        if (pathsKnown)
-            morvik::ProjectionFrame(paths.Paths(), zeroMean, frame, xs, ys);
-        else
-            morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys);
-        series1.ValuesChanged();
+        // The chart plans the markers from each block of positions as it is written.
+        chrtGraph->WriteFrame(series1, [&](morvik::PositionSink* sink) {
+            if (pathsKnown)
+                morvik::ProjectionFrame(paths.Paths(), zeroMean, frame, xs, ys, sink);
+            else
+                morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys, sink);
+        });
         chrtGraph->repaint();
         morvik::Pause(kProjectionFramePauseMs);
     }

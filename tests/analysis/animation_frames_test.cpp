@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <random>
 #include <span>
 #include <vector>
 
+#include "analysis/position_sink.h"
 #include "analysis/projection.h"
 #include "parallel/two_parts.h"
 
@@ -89,6 +91,56 @@ TEST_P(AnimationFramesTest, FramesFromThePathsComputedOnceAreTheSame) {
                       return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
                   }),
                   0u);
+    }
+}
+
+// Records the blocks a frame hands to its sink, checking each against the order it promises.
+class BlockRecorder final : public PositionSink {
+  public:
+    BlockRecorder(std::size_t n, std::span<const double> xs, std::span<const double> ys)
+        : xs_(xs),
+          ys_(ys),
+          next_{PartEnd(n, 0), PartEnd(n, 1)},
+          begin_{PartBegin(n, 0), PartBegin(n, 1)} {}
+    void Take(int part, std::size_t first, std::span<const double> xs,
+              std::span<const double> ys) override {
+        const auto p = static_cast<std::size_t>(part);
+        // Each half's blocks from its end to its beginning, seen in the frame's own arrays.
+        EXPECT_EQ(first + xs.size(), next_[p]);
+        EXPECT_EQ(xs.data(), xs_.data() + first);
+        EXPECT_EQ(ys.data(), ys_.data() + first);
+        EXPECT_EQ(ys.size(), xs.size());
+        EXPECT_FALSE(xs.empty());
+        next_[p] = first;
+    }
+    bool CoveredAll() const { return next_ == begin_; }
+
+  private:
+    std::span<const double> xs_, ys_;
+    std::array<std::size_t, 2> next_, begin_;
+};
+
+// With a sink the frame writes the same positions, and hands every one of them to the sink.
+TEST_P(AnimationFramesTest, ProjectionFramesHandTheirPositionsToASink) {
+    ProjectionPaths paths;
+    ASSERT_TRUE(paths.TryCompute(pc_, vectors_));
+    const std::size_t n = vectors_.size();
+    std::vector<double> plainX(n), plainY(n);
+    for (bool fromPaths : {false, true}) {
+        SCOPED_TRACE(fromPaths);
+        BlockRecorder recorder(n, xs_, ys_);
+        if (fromPaths) {
+            ProjectionFrame(paths.Paths(), vectors_, 7, plainX, plainY);
+            ProjectionFrame(paths.Paths(), vectors_, 7, xs_, ys_, &recorder);
+        } else {
+            ProjectionFrame(pc_, vectors_, 7, plainX, plainY);
+            ProjectionFrame(pc_, vectors_, 7, xs_, ys_, &recorder);
+        }
+        EXPECT_TRUE(recorder.CoveredAll());
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            mismatches += Bits(xs_[i]) != Bits(plainX[i]) || Bits(ys_[i]) != Bits(plainY[i]);
+        EXPECT_EQ(mismatches, 0u);
     }
 }
 

@@ -7,9 +7,13 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
+#include <tuple>
 #include <vector>
 
+#include "analysis/animation_frames.h"
 #include "analysis/cpu_features.h"
+#include "analysis/projection.h"
 #include "chart/view/axis_mapping.h"
 #include "chart/view/chart_renderer.h"
 #include "chart/view/line_rasteriser.h"
@@ -71,6 +75,21 @@ QString FirstDifference(const QImage& a, const QImage& b) {
     return {};
 }
 
+// Vectors along a slanted line with some spread, around the origin, and their principal
+// direction: the step 5 frames of a data set.
+struct FrameData {
+    explicit FrameData(std::size_t n) {
+        std::mt19937_64 random(n);
+        std::normal_distribution<double> along(0, 5), across(0, 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = along(random), b = across(random);
+            vectors.push_back({a - 0.5 * b, 0.5 * a + b});
+        }
+    }
+    const morvik::Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    std::vector<morvik::DataVector> vectors;
+};
+
 }  // namespace
 
 class ChartDrawingTest : public QObject {
@@ -88,6 +107,9 @@ class ChartDrawingTest : public QObject {
     void layoutIsComputedWithoutDrawing();
     void aKeptMarkerPlanShowsTheSeriesAsItIs();
     void wideCentreWalkKeepsWhatTheScalarWalkKeeps();
+    void aPlanMadeAsAFrameIsWrittenIsPlanMarkersPlan_data();
+    void aPlanMadeAsAFrameIsWrittenIsPlanMarkersPlan();
+    void aFramePlannedAsWrittenIsDrawnAsAFreshRendererDrawsIt();
 };
 
 void ChartDrawingTest::markersEqualQPainterRectangles_data() {
@@ -423,6 +445,99 @@ void ChartDrawingTest::aKeptMarkerPlanShowsTheSeriesAsItIs() {
     }
 }
 
+void ChartDrawingTest::aPlanMadeAsAFrameIsWrittenIsPlanMarkersPlan_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("range");  // the axes run from -range to range
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("ratio");
+    // Below the size that filters duplicates, one thread, two threads; zoomed in so that most
+    // points fall outside the clip; markers scaled to a high-density screen.
+    QTest::newRow("few") << 1000 << 12.0 << 2 << 1.0;
+    QTest::newRow("one thread") << 5001 << 12.0 << 2 << 1.0;
+    QTest::newRow("two threads") << 70001 << 12.0 << 2 << 1.0;
+    QTest::newRow("two threads, most outside") << 70001 << 2.0 << 4 << 1.0;
+    QTest::newRow("two threads, ratio 1.5") << 70001 << 12.0 << 2 << 1.5;
+}
+
+void ChartDrawingTest::aPlanMadeAsAFrameIsWrittenIsPlanMarkersPlan() {
+    QFETCH(int, count);
+    QFETCH(double, range);
+    QFETCH(int, size);
+    QFETCH(double, ratio);
+    const FrameData data(static_cast<std::size_t>(count));
+    QImage image = WhiteImage();
+    const PixelCanvas canvas = CanvasOf(image);
+    const AxisMapping x(-range, range, kPlot.left(), kPlot.right());
+    const AxisMapping y(-range, range, kPlot.bottom(), kPlot.top());
+    std::vector<double> xs(data.vectors.size()), ys(data.vectors.size());
+    MarkerScratch scratch, expectedScratch;
+    MarkerPlan plan, expected;
+    for (int frame : {1, 16, morvik::kProjectionFrames}) {
+        MarkerPlanner planner(canvas, x, y, xs.size(), true, size, ratio, scratch, plan);
+        morvik::ProjectionFrame(data.pc, data.vectors, frame, xs, ys, &planner);
+        QVERIFY(planner.Finish());
+        PlanMarkers(canvas, x, y, xs, ys, size, expectedScratch, expected, ratio);
+        QVERIFY(!expected.centres.empty());
+        QCOMPARE(plan.centres, expected.centres);
+        QCOMPARE(std::make_tuple(plan.areaLeft, plan.areaTop, plan.areaWidth, plan.size),
+                 std::make_tuple(expected.areaLeft, expected.areaTop, expected.areaWidth,
+                                 expected.size));
+        QCOMPARE(plan.ratio, expected.ratio);
+    }
+    // A planner that misses points leaves no plan.
+    MarkerPlanner partial(canvas, x, y, xs.size(), true, size, ratio, scratch, plan);
+    const std::size_t second = xs.size() / 2;
+    partial.Take(1, second, std::span(xs).subspan(second), std::span(ys).subspan(second));
+    QVERIFY(!partial.Finish());
+    QVERIFY(plan.centres.empty());
+}
+
+// A frame whose markers were planned as it was written draws as a fresh renderer draws it; where
+// the next drawing goes elsewhere (another size, other axes) the plan is made again.
+void ChartDrawingTest::aFramePlannedAsWrittenIsDrawnAsAFreshRendererDrawsIt() {
+    const QFont font;
+    const QLocale locale = QLocale::c();
+    const auto draw = [&](ChartRenderer& renderer, ChartModel& model, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        renderer.Render(model, image, font, locale);
+        return image;
+    };
+    const FrameData data(70001);
+    ChartModel model;
+    model.BottomAxis.SetMinMax(-12, 12);
+    model.LeftAxis.SetMinMax(-12, 12);
+    model.Series1.AddPoints(data.vectors);
+    model.Series1.SetPointerSize(2);
+    model.Series3.AddPoints(data.vectors);  // drawn over and under by the moving points
+    const std::span<double> xs = model.Series1.WritableXValues();
+    const std::span<double> ys = model.Series1.WritableYValues();
+    ChartRenderer kept;
+    // Frame `frame` written with the kept renderer's sink; true when its plan was kept.
+    const auto writeFrame = [&](int frame) {
+        morvik::PositionSink* sink = kept.PlanAsWritten(model.Series1);
+        morvik::ProjectionFrame(data.pc, data.vectors, frame, xs, ys, sink);
+        model.Series1.ValuesChanged();
+        return sink != nullptr && kept.KeepPlanAsWritten(model.Series1);
+    };
+    const QSize size(300, 240);
+    draw(kept, model, size);
+    for (int frame = 1; frame <= morvik::kProjectionFrames; frame += 7) {
+        QVERIFY(writeFrame(frame));
+        ChartRenderer fresh;
+        QCOMPARE(FirstDifference(draw(kept, model, size), draw(fresh, model, size)), QString());
+    }
+    // Planned for the last drawing, drawn at another size or with other axes.
+    for (int change = 0; change < 2; ++change) {
+        QVERIFY(writeFrame(3 + change));
+        const QSize other = change == 0 ? QSize(310, 250) : size;
+        if (change == 1) model.BottomAxis.SetMinMax(-3, 12);
+        ChartRenderer fresh;
+        QCOMPARE(FirstDifference(draw(kept, model, other), draw(fresh, model, other)), QString());
+    }
+    // Nothing to plan for before a first drawing.
+    QVERIFY(!ChartRenderer().PlanAsWritten(model.Series1));
+}
+
 QTEST_MAIN(ChartDrawingTest)
 // The vector walk over the points must keep the very centres of the scalar walk, in the same
 // order: for values mapping near the bounds and the area's edges (where the range checks and the
@@ -436,18 +551,14 @@ void ChartDrawingTest::wideCentreWalkKeepsWhatTheScalarWalkKeeps() {
         const int width = 1 + static_cast<int>(random() % 40),
                   height = 1 + static_cast<int>(random() % 40);
         const AxisMapping x(-3, 5, 0.5, width - 0.5), y(-2, 2, height - 0.5, -0.5);
-        const CentreWalk walkTerms{x.PixelTerms(),
-                                   y.PixelTerms(),
-                                   nullptr,
-                                   nullptr,
-                                   -1.5,
-                                   width + 0.5,
-                                   -1.5,
-                                   height + 0.5,
-                                   0,
-                                   0,
-                                   static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height)};
+        CentreGrid grid;
+        grid.x = x.PixelTerms();
+        grid.y = y.PixelTerms();
+        grid.loX = grid.loY = -1.5;
+        grid.hiX = width + 0.5;
+        grid.hiY = height + 0.5;
+        grid.width = static_cast<unsigned>(width);
+        grid.height = static_cast<unsigned>(height);
         const std::size_t n = random() % 300;
         std::vector<double> xs(n), ys(n);
         std::uniform_real_distribution<double> spread(-6, 8);
@@ -476,17 +587,15 @@ void ChartDrawingTest::wideCentreWalkKeepsWhatTheScalarWalkKeeps() {
             xs[i] = value(x, -1.5, width + 0.5);
             ys[i] = value(y, -1.5, height + 0.5);
         }
-        CentreWalk walk = walkTerms;
-        walk.xs = xs.data();
-        walk.ys = ys.data();
+        // Parts of any length that start anywhere.
         const std::size_t begin = n == 0 ? 0 : random() % std::min<std::size_t>(n, 20);
         const std::size_t area = static_cast<std::size_t>(width) * height;
         std::vector<std::int32_t> scalarOut(area + 1), wideOut(area + 1);
         std::vector<std::uint8_t> scalarSeen(area), wideSeen(area);
-        const std::size_t scalarKept =
-            WalkCentres(walk, begin, n, scalarOut.data(), scalarSeen.data());
-        const std::size_t wideKept =
-            WalkCentresWide(walk, begin, n, wideOut.data(), wideSeen.data());
+        const std::size_t scalarKept = WalkCentres(grid, xs.data() + begin, ys.data() + begin,
+                                                   n - begin, scalarOut.data(), scalarSeen.data());
+        const std::size_t wideKept = WalkCentresWide(grid, xs.data() + begin, ys.data() + begin,
+                                                     n - begin, wideOut.data(), wideSeen.data());
         QCOMPARE(wideKept, scalarKept);
         scalarOut.resize(scalarKept);
         wideOut.resize(wideKept);

@@ -36,6 +36,20 @@ QByteArray PointsAlong(double degrees) {
     return bytes;
 }
 
+// 70000 points spread along a slanted line: enough for the frames to be computed on two
+// threads.
+QByteArray LargeDataSet() {
+    QByteArray bytes;
+    std::mt19937_64 random(3);
+    std::normal_distribution<double> along(0, 5), across(0, 1);
+    for (int i = 0; i < 70000; ++i) {
+        const double a = along(random), b = across(random);
+        bytes += QByteArray::number(2 + a - 0.5 * b, 'g', 17) + ' ' +
+                 QByteArray::number(1 + 0.5 * a + b, 'g', 17) + '\n';
+    }
+    return bytes;
+}
+
 void WalkTo(ShownForm& f, int step) {
     while (f.form().CurrentStep() + 1 < step) f.button("btnNext")->click();
 }
@@ -199,15 +213,7 @@ class AnimationTest : public QObject {
         ShownForm f;
         DataFiles files;
         AnimationRecorder recorder(f.form());
-        QByteArray bytes;
-        std::mt19937_64 random(3);
-        std::normal_distribution<double> along(0, 5), across(0, 1);
-        for (int i = 0; i < 70000; ++i) {
-            const double a = along(random), b = across(random);
-            bytes += QByteArray::number(2 + a - 0.5 * b, 'g', 17) + ' ' +
-                     QByteArray::number(1 + 0.5 * a + b, 'g', 17) + '\n';
-        }
-        f.form().OpenFile(files.write("large.txt", bytes));
+        f.form().OpenFile(files.write("large.txt", LargeDataSet()));
         WalkTo(f, 4);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
@@ -250,6 +256,31 @@ class AnimationTest : public QObject {
         QCOMPARE(turns, static_cast<int>(morvik::FrameCount(morvik::StartAngle(pc))));
         QVERIFY(turns > 20);
         QCOMPARE(mismatches, std::size_t{0});
+    }
+
+    // The markers of the step 5 frames are planned as the frames are written: each frame shows
+    // the picture a fresh drawing of the same points gives.
+    void framesPlannedAsWrittenLookAsFreshDrawings() {
+        ShownForm f;
+        DataFiles files;
+        AnimationRecorder recorder(f.form());
+        f.form().OpenFile(files.write("large.txt", LargeDataSet()));
+        WalkTo(f, 4);
+        morvik::chart::ChartWidget& chart = *f.form().Chart();
+        int frames = 0, planned = 0, differing = 0;
+        recorder.onPause = [&](int ms) {
+            if (ms != 33) return;
+            ++frames;
+            planned += chart.PlannedAsWritten();
+            QImage fresh(chart.size(), QImage::Format_RGB32);
+            morvik::chart::ChartRenderer().Render(chart.Model(), fresh, chart.font(),
+                                                  chart.locale());
+            differing += chart.RenderImage() != fresh;
+        };
+        f.button("btnNext")->click();
+        QCOMPARE(frames, 30);
+        QCOMPARE(planned, 30);
+        QCOMPARE(differing, 0);
     }
 
     // Back to 5 and on to 6 again repeats the same report, picture and animation.

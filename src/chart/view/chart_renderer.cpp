@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/extended.h"
@@ -263,13 +264,24 @@ ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont&
     return layout;
 }
 
+namespace {
+
+std::array<double, 8> MappingsOf(const AxisMapping& x, const AxisMapping& y) {
+    return {x.Minimum(), x.Maximum(), x.PixelAtMin(), x.PixelAtMax(),
+            y.Minimum(), y.Maximum(), y.PixelAtMin(), y.PixelAtMax()};
+}
+
+std::array<int, 4> ClipOf(const PixelCanvas& canvas) {
+    return {canvas.left, canvas.top, canvas.right, canvas.bottom};
+}
+
+}  // namespace
+
 const MarkerPlan& ChartRenderer::PlanOf(const ChartSeries& series, CachedPlan& cache,
                                         const PixelCanvas& canvas, const AxisMapping& x,
                                         const AxisMapping& y, double ratio) {
-    const std::array<double, 8> mappings = {x.Minimum(),    x.Maximum(),   x.PixelAtMin(),
-                                            x.PixelAtMax(), y.Minimum(),   y.Maximum(),
-                                            y.PixelAtMin(), y.PixelAtMax()};
-    const std::array<int, 4> clip = {canvas.left, canvas.top, canvas.right, canvas.bottom};
+    const std::array<double, 8> mappings = MappingsOf(x, y);
+    const std::array<int, 4> clip = ClipOf(canvas);
     // Compared by their bits: a range from -0 is not taken for one from +0.
     const bool same = cache.valid && cache.series == series.Identity() &&
                       cache.revision == series.Revision() &&
@@ -288,8 +300,55 @@ const MarkerPlan& ChartRenderer::PlanOf(const ChartSeries& series, CachedPlan& c
     return cache.plan;
 }
 
+PositionSink* ChartRenderer::PlanAsWritten(const ChartSeries& series) {
+    planning_.reset();
+    planningInto_ = nullptr;
+    if (!lastPlacement_ || !series.Active() || series.Kind() != SeriesKind::Point) return nullptr;
+    const auto drawn = std::find_if(plans_.begin(), plans_.end(), [&](const CachedPlan& c) {
+        return c.series == series.Identity();
+    });
+    if (drawn == plans_.end()) return nullptr;
+    // The kept plan is written over from here on.
+    drawn->valid = false;
+    planningAt_ = *lastPlacement_;
+    planningCount_ = series.Count();
+    const Placement& at = planningAt_;
+    try {
+        planning_.emplace(at.canvas, at.x, at.y, planningCount_, true, series.PointerSize(),
+                          at.ratio, scratch_, drawn->plan);
+    } catch (const std::bad_alloc&) {
+        planning_.reset();
+        return nullptr;
+    }
+    // Only a filtering planner has all its room before the frame starts.
+    if (!planning_->Filters()) {
+        planning_.reset();
+        return nullptr;
+    }
+    planningInto_ = &*drawn;
+    return &*planning_;
+}
+
+bool ChartRenderer::KeepPlanAsWritten(const ChartSeries& series) {
+    if (!planning_) return false;
+    const bool complete = planning_->Finish();
+    planning_.reset();
+    CachedPlan& cache = *std::exchange(planningInto_, nullptr);
+    if (!complete || cache.series != series.Identity() || planningCount_ != series.Count())
+        return false;
+    cache.revision = series.Revision();
+    cache.mappings = MappingsOf(planningAt_.x, planningAt_.y);
+    cache.clip = ClipOf(planningAt_.canvas);
+    cache.valid = true;
+    return true;
+}
+
 void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QImage& image,
                           const QFont& font) {
+    // A plan begun for a frame and not kept by now is not kept at all.
+    planning_.reset();
+    planningInto_ = nullptr;
+    lastPlacement_.reset();
     image.fill(Qt::white);
     if (!layout.valid) return;
     const QRect& plot = layout.plot;
@@ -310,6 +369,8 @@ void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QI
     }
 
     const DeviceDrawing device = DeviceDrawingOf(image, layout);
+    lastPlacement_ = Placement{device.canvas, device.x, device.y, device.ratio};
+    lastPlacement_->canvas.bits = nullptr;
     auto drawPoints = [&](const ChartSeries& s, CachedPlan& cache) {
         if (!s.Active()) return;
         const MarkerStyle style{s.PointerSize(), Pixel(s.PointerFill()), Pixel(s.PointerOutline())};

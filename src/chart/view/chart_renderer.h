@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "chart/model/chart_model.h"
 #include "chart/view/axis_mapping.h"
 #include "chart/view/marker_blitter.h"
+#include "chart/view/pixel_canvas.h"
 
 namespace morvik::chart {
 
@@ -52,6 +54,9 @@ void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout);
 
 class ChartRenderer {
   public:
+    ChartRenderer() = default;
+    ChartRenderer(const ChartRenderer&) = delete;
+    ChartRenderer& operator=(const ChartRenderer&) = delete;
     // Draws into image, which must be Format_RGB32: places the series' pending points, lays the
     // chart out at the image's logical size, stores the automatic ranges into the axes, and
     // paints. An image with a device
@@ -60,6 +65,17 @@ class ChartRenderer {
     // Paints model as layout places it (background, grid, active series, frame, ticks, labels).
     void Paint(const ChartModel& model, const ChartLayout& layout, QImage& image,
                const QFont& font);
+
+    // For an animation frame about to write new positions into all of series' points by
+    // index: a sink for the frame (analysis/position_sink.h) that plans the series' markers
+    // from the positions as they are written, for a drawing where the last one was (the same
+    // mappings, clip rectangle and pixel ratio). Null when there is nothing to plan for: the
+    // series was not drawn last time, or its plan would not be kept. At most one at a time.
+    PositionSink* PlanAsWritten(const ChartSeries& series);
+    // After that frame, once the series was told of its new values: when the sink took every
+    // point, its plan becomes the series' kept plan for its new revision, so the next drawing
+    // at the same place draws from it without a pass over the points. True when it did.
+    bool KeepPlanAsWritten(const ChartSeries& series);
 
   private:
     // The marker plan of a point series as last drawn, kept while the series and where it is
@@ -78,6 +94,18 @@ class ChartRenderer {
                              double ratio);
     MarkerScratch scratch_;
     std::array<CachedPlan, 2> plans_;  // Series1, Series3
+    // Where the last drawing put the point series, for planning a frame as it is written.
+    struct Placement {
+        PixelCanvas canvas;  // its clip rectangle; no pixels
+        AxisMapping x, y;
+        double ratio = 1;
+    };
+    std::optional<Placement> lastPlacement_;
+    // The plan being made as a frame is written, and the cache it goes into.
+    std::optional<MarkerPlanner> planning_;
+    CachedPlan* planningInto_ = nullptr;
+    Placement planningAt_;
+    std::size_t planningCount_ = 0;
 };
 
 }  // namespace morvik::chart

@@ -27,6 +27,20 @@ class ChartWidget : public QWidget {
     // series, current ranges); automatic ranges are computed as for a paint.
     QImage RenderImage();
 
+    // An animation frame: write(sink) writes new positions into all of series' points by
+    // index, handing sink (a PositionSink*, null when there is nothing to plan for) to the
+    // frame function, and the series is then told of its new values. The sink plans the
+    // series' markers from the positions as they are written, so the next drawing, if it
+    // goes where the last one went, draws them without a pass of its own over the points.
+    template <class Write>
+    void WriteFrame(ChartSeries& series, const Write& write) {
+        write(renderer_.PlanAsWritten(series));
+        series.ValuesChanged();
+        plannedAsWritten_ = renderer_.KeepPlanAsWritten(series);
+    }
+    // Whether the last WriteFrame planned the markers as the frame was written.
+    bool PlannedAsWritten() const { return plannedAsWritten_; }
+
     // The plot rectangle of the last drawing (series are clipped to it); empty before the first.
     QRect PlotRect() const { return layout_.valid ? layout_.plot : QRect(); }
 
@@ -66,6 +80,7 @@ class ChartWidget : public QWidget {
     ChartLayout layout_;
     QImage frame_;  // the last drawing, reused while only the zoom rectangle moves
     bool onlyRubberBandMoved_ = false;
+    bool plannedAsWritten_ = false;
     Drag drag_ = Drag::None;
     QPoint dragStart_, dragLast_;
     std::optional<SavedAxes> beforeZoom_;

@@ -116,25 +116,27 @@ MarkerShape ScaledMarkerShape(int size, double ratio) {
     return shape;
 }
 
-void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
-                 std::span<const double> xs, std::span<const double> ys, int size,
-                 MarkerScratch& scratch, MarkerPlan& plan, double ratio) {
+MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                             std::size_t n, bool twoParts, int size, double ratio,
+                             MarkerScratch& scratch, MarkerPlan& plan)
+    : scratch_(scratch), plan_(plan), partCount_(twoParts ? 2 : 1) {
+    for (int p = 0; p < partCount_; ++p) {
+        Part& part = parts_[static_cast<std::size_t>(p)];
+        part.begin = twoParts ? PartBegin(n, p) : 0;
+        part.next = twoParts ? PartEnd(n, p) : n;
+    }
     plan.size = size;
     plan.ratio = ratio;
     plan.centres.clear();
-    const std::size_t n = std::min(xs.size(), ys.size());
-    if (canvas.Empty() || n == 0 || size < 1 || !(ratio > 0)) return;
+    active_ = !canvas.Empty() && n > 0 && size >= 1 && ratio > 0;
+    if (!active_) return;
     const MarkerShape shape = ScaledMarkerShape(size, ratio);
-    // The centres whose marker can touch the clip rectangle. Positions are range-checked as
-    // doubles before rounding, so huge, infinite and NaN positions never reach an int.
     const int areaLeft = canvas.left - shape.after, areaTop = canvas.top - shape.after;
     const int areaWidth = canvas.right - canvas.left + 1 + shape.before + shape.after;
     const int areaHeight = canvas.bottom - canvas.top + 1 + shape.before + shape.after;
     plan.areaLeft = areaLeft;
     plan.areaTop = areaTop;
     plan.areaWidth = areaWidth;
-    const double loX = areaLeft - 1.0, hiX = areaLeft + areaWidth + 1.0;
-    const double loY = areaTop - 1.0, hiY = areaTop + areaHeight + 1.0;
     // An even side rounds positions half a pixel further on, folded into the mappings so the
     // per-point work is the same for every side.
     auto shifted = [&](const AxisMapping& m) {
@@ -142,71 +144,116 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
         return AxisMapping(m.Minimum(), m.Maximum(), m.PixelAtMin() + shape.shift,
                            m.PixelAtMax() + shape.shift);
     };
-    const AxisMapping mx = shifted(x), my = shifted(y);
-    auto centreKey = [&](std::size_t i) -> int {
-        const double px = mx.ToPixel(xs[i]), py = my.ToPixel(ys[i]);
-        if (!(px > loX && px < hiX && py > loY && py < hiY)) return -1;
-        const unsigned cx = static_cast<unsigned>(RoundPixel(px) - areaLeft);
-        const unsigned cy = static_cast<unsigned>(RoundPixel(py) - areaTop);
-        if (cx >= static_cast<unsigned>(areaWidth) || cy >= static_cast<unsigned>(areaHeight))
-            return -1;
-        return static_cast<int>(cy) * areaWidth + static_cast<int>(cx);
-    };
+    grid_.x = shifted(x).PixelTerms();
+    grid_.y = shifted(y).PixelTerms();
+    grid_.loX = areaLeft - 1.0;
+    grid_.hiX = areaLeft + areaWidth + 1.0;
+    grid_.loY = areaTop - 1.0;
+    grid_.hiY = areaTop + areaHeight + 1.0;
+    grid_.left = areaLeft;
+    grid_.top = areaTop;
+    grid_.width = static_cast<unsigned>(areaWidth);
+    grid_.height = static_cast<unsigned>(areaHeight);
+    areaSize_ = static_cast<std::size_t>(areaWidth) * areaHeight;
+    filtered_ = std::max(shape.before, shape.after) <= kMaxFilteredSize && n >= kMinFilteredCount;
+    wide_ = cpu::HasAvx512();
+    if (!filtered_) {
+        for (auto& centres : scratch.centres) centres.clear();
+        return;
+    }
+    // Room for every centre the area can hold, asked for here once: growing by doubling would
+    // touch up to twice the memory, and on the second thread in an arena of its own. Each
+    // part's room holds one more centre than the area (see Take).
+    for (int p = 0; p < partCount_; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        auto& centres = scratch.centres[i];
+        centres.clear();
+        centres.reserve(std::min(areaSize_, n) + 1);
+        centres.resize(std::min(areaSize_, parts_[i].next - parts_[i].begin) + 1);
+        scratch.covered[i].resize(areaSize_);
+    }
+    plan.centres.reserve(std::min(areaSize_, n));
+}
 
-    if (std::max(shape.before, shape.after) > kMaxFilteredSize || n < kMinFilteredCount) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const int key = centreKey(i);
-            if (key >= 0) plan.centres.push_back(key);
+void MarkerPlanner::Take(int p, std::size_t first, std::span<const double> xs,
+                         std::span<const double> ys) {
+    if (p < 0 || p >= partCount_) return;
+    const auto index = static_cast<std::size_t>(p);
+    Part& part = parts_[index];
+    const std::size_t count = xs.size();
+    if (part.broken || ys.size() != count || first < part.begin || part.next - first != count) {
+        part.broken = true;
+        return;
+    }
+    part.next = first;
+    if (!active_) return;
+    auto& centres = scratch_.centres[index];
+    // The loop's values in locals: the stores below may alias anything reached through
+    // references or members, so those would be loaded again for every point.
+    const CentreGrid grid = grid_;
+    const double* const x = xs.data();
+    const double* const y = ys.data();
+    if (!filtered_) {
+        for (std::size_t i = count; i-- > 0;) {
+            std::int32_t offset;
+            if (grid.Offset(x[i], y[i], offset)) centres.push_back(offset);
         }
         return;
     }
     // A marker drawn later at the same centre covers an earlier one completely, so only the
-    // last marker at each centre is drawn. Walking the points backwards finds those (each half
-    // of a large series on a thread of its own); reversing that walk keeps the point order.
-    const std::size_t areaSize = static_cast<std::size_t>(areaWidth) * areaHeight;
-    const bool split = n >= kTwoPartsMinimum;
-    // Room for every centre the area can hold, asked for here once: growing by doubling would
-    // touch up to twice the memory, and on the second thread in an arena of its own.
-    for (auto& centres : scratch.centres) {
-        centres.clear();
-        centres.reserve(std::min(areaSize, n) + 1);
+    // last marker at each centre is drawn. Walking the points backwards finds those; Finish
+    // reverses the walk to keep the point order.
+    auto& covered = scratch_.covered[index];
+    if (!part.cleared) {
+        std::fill(covered.begin(), covered.end(), std::uint8_t{0});
+        part.cleared = true;
     }
-    plan.centres.reserve(std::min(areaSize, n));
-    const CentreWalk walk{mx.PixelTerms(),
-                          my.PixelTerms(),
-                          xs.data(),
-                          ys.data(),
-                          loX,
-                          hiX,
-                          loY,
-                          hiY,
-                          areaLeft,
-                          areaTop,
-                          static_cast<unsigned>(areaWidth),
-                          static_cast<unsigned>(areaHeight)};
-    const bool wide = cpu::HasAvx512();
+    // The room has one centre more than the area holds, for the centre the walk writes
+    // after the last one it keeps.
+    part.kept += (wide_ ? WalkCentresWide : WalkCentres)(
+        grid, x, y, count, centres.data() + part.kept, covered.data());
+}
+
+bool MarkerPlanner::Finish() {
+    plan_.centres.clear();
+    for (int p = 0; p < partCount_; ++p) {
+        const Part& part = parts_[static_cast<std::size_t>(p)];
+        if (part.broken || part.next != part.begin) return false;
+    }
+    if (!active_) return true;
+    const bool twoParts = partCount_ == 2;
+    const auto centresOf = [&](std::size_t i) {
+        const auto& centres = scratch_.centres[i];
+        return std::span<const std::int32_t>(centres.data(),
+                                             filtered_ ? parts_[i].kept : centres.size());
+    };
+    // The first part's markers that the second part draws over again are left out.
+    const auto first = centresOf(0);
+    const bool secondCovers = twoParts && filtered_ && parts_[1].cleared;
+    const std::uint8_t* const laterCovered = scratch_.covered[1].data();
+    for (auto it = first.rbegin(); it != first.rend(); ++it)
+        if (!secondCovers || !laterCovered[static_cast<std::size_t>(*it)])
+            plan_.centres.push_back(*it);
+    if (twoParts) {
+        const auto second = centresOf(1);
+        plan_.centres.insert(plan_.centres.end(), second.rbegin(), second.rend());
+    }
+    return true;
+}
+
+void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                 std::span<const double> xs, std::span<const double> ys, int size,
+                 MarkerScratch& scratch, MarkerPlan& plan, double ratio) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    const bool split = n >= kTwoPartsMinimum;
+    MarkerPlanner planner(canvas, x, y, n, split, size, ratio, scratch, plan);
     RunInTwoParts(split, [&](int part) {
         if (!split && part == 1) return;
-        auto& covered = scratch.covered[static_cast<std::size_t>(part)];
-        auto& centres = scratch.centres[static_cast<std::size_t>(part)];
-        covered.assign(areaSize, 0);
         const std::size_t begin = split ? PartBegin(n, part) : 0;
         const std::size_t end = split ? PartEnd(n, part) : n;
-        // Room for one more centre than the area holds: each point's centre is written at the
-        // end and kept only when its pixel was not covered yet, without a branch on that (it
-        // follows the data, so a branch would often be mispredicted).
-        centres.resize(std::min(areaSize, end - begin) + 1);
-        const std::size_t kept = (wide ? WalkCentresWide : WalkCentres)(
-            walk, begin, end, centres.data(), covered.data());
-        centres.resize(kept);
+        planner.Take(part, begin, xs.subspan(begin, end - begin), ys.subspan(begin, end - begin));
     });
-    // The first half's markers that the second half draws over again are left out.
-    const auto& laterCovered = scratch.covered[1];
-    for (auto it = scratch.centres[0].rbegin(); it != scratch.centres[0].rend(); ++it)
-        if (!split || !laterCovered[static_cast<std::size_t>(*it)]) plan.centres.push_back(*it);
-    if (split)
-        plan.centres.insert(plan.centres.end(), scratch.centres[1].rbegin(),
-                            scratch.centres[1].rend());
+    planner.Finish();
 }
 
 void DrawPlannedMarkers(const PixelCanvas& canvas, const MarkerPlan& plan,

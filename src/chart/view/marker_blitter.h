@@ -8,12 +8,15 @@
 // about ratio pixels, so it looks as at ratio 1, only sharper.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "analysis/position_sink.h"
 #include "chart/model/uninitialised_allocator.h"
 #include "chart/view/axis_mapping.h"
+#include "chart/view/marker_planning.h"
 #include "chart/view/pixel_canvas.h"
 
 namespace morvik::chart {
@@ -41,6 +44,44 @@ struct MarkerPlan {
     int size = 0;
     double ratio = 1;
     std::vector<std::int32_t> centres;
+};
+
+// Plans the markers of n points handed over a block at a time, in one part or in two (the
+// halves of parallel/two_parts.h): each part's blocks from its end to its beginning, covering
+// it exactly (the order of a PositionSink, so an animation frame can hand its positions over
+// as it writes them). Both parts may be taken at once on two threads. Finish gives the plan
+// PlanMarkers gives for the same points. When the planner filters (Filters()), everything is
+// allocated when it is made, so taking a block never throws.
+class MarkerPlanner final : public PositionSink {
+  public:
+    MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
+                  std::size_t n, bool twoParts, int size, double ratio, MarkerScratch& scratch,
+                  MarkerPlan& plan);
+    // Leaves out the markers that later markers at the same centre cover, which large series
+    // of small markers do.
+    bool Filters() const { return filtered_; }
+    void Take(int part, std::size_t first, std::span<const double> xs,
+              std::span<const double> ys) override;
+    // Completes the plan; false, with an empty plan, when the blocks taken did not cover the
+    // points in order.
+    bool Finish();
+
+  private:
+    struct Part {
+        std::size_t begin = 0, next = 0;  // next: the end of what is still to come
+        std::size_t kept = 0;             // centres written so far (filtering)
+        bool cleared = false;             // its covered map is cleared (filtering)
+        bool broken = false;              // a block came out of order
+    };
+    MarkerScratch& scratch_;
+    MarkerPlan& plan_;
+    CentreGrid grid_;
+    std::array<Part, 2> parts_;
+    int partCount_ = 1;
+    std::size_t areaSize_ = 0;
+    bool active_ = false;  // anything can show
+    bool filtered_ = false;
+    bool wide_ = false;  // walk the points with AVX-512
 };
 
 // The plan of markers of size at xs, ys; large series are planned on two threads.

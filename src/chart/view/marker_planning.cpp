@@ -15,21 +15,12 @@ namespace morvik::chart {
 
 namespace {
 
-double Map(const AxisMapping::Terms& t, double value) {
-    return t.base + (value * t.pre - t.offset) * t.scale;
-}
-
-// One point of the walk: the scalar form that both loops share.
-inline void TakePoint(const CentreWalk& w, std::size_t i, std::int32_t* out, std::uint8_t* seen,
-                      std::size_t& kept) {
-    const double px = Map(w.x, w.xs[i]), py = Map(w.y, w.ys[i]);
-    if (!(px > w.loX && px < w.hiX && py > w.loY && py < w.hiY)) return;
-    const auto cx = static_cast<unsigned>(RoundPixel(px) - w.areaLeft);
-    const auto cy = static_cast<unsigned>(RoundPixel(py) - w.areaTop);
-    if (cx >= w.areaWidth || cy >= w.areaHeight) return;
-    const auto key = static_cast<std::int32_t>(cy * w.areaWidth + cx);
-    // Written whether kept or not, without a branch on it: that follows the data, so a branch
-    // would often be mispredicted.
+// One point of the walk, the step both loops share. Its centre is written whether kept or not,
+// without a branch on that: that follows the data, so a branch would often be mispredicted.
+inline void TakePoint(const CentreGrid& grid, double x, double y, std::int32_t* out,
+                      std::uint8_t* seen, std::size_t& kept) {
+    std::int32_t key;
+    if (!grid.Offset(x, y, key)) return;
     out[kept] = key;
     kept += seen[key] ^ 1u;
     seen[key] = 1;
@@ -37,13 +28,13 @@ inline void TakePoint(const CentreWalk& w, std::size_t i, std::int32_t* out, std
 
 }  // namespace
 
-std::size_t WalkCentres(const CentreWalk& walk, std::size_t begin, std::size_t end,
-                        std::int32_t* out, std::uint8_t* seen) {
-    // The walk's values in a local: the byte stores may alias anything reached through a
-    // reference, which would then be loaded again for every point.
-    const CentreWalk w = walk;
+std::size_t WalkCentres(const CentreGrid& grid, const double* xs, const double* ys,
+                        std::size_t count, std::int32_t* out, std::uint8_t* seen) {
+    // The grid in a local: the byte stores may alias anything reached through a reference,
+    // which would then be loaded again for every point.
+    const CentreGrid g = grid;
     std::size_t kept = 0;
-    for (std::size_t i = end; i-- > begin;) TakePoint(w, i, out, seen, kept);
+    for (std::size_t i = count; i-- > 0;) TakePoint(g, xs[i], ys[i], out, seen, kept);
     return kept;
 }
 
@@ -52,10 +43,10 @@ std::size_t WalkCentres(const CentreWalk& walk, std::size_t begin, std::size_t e
 // Eight points at a time: their centres are mapped, range-checked and rounded in vector
 // registers with the scalar operations' exact steps (no fused multiply-add), and the centres
 // inside the area are then kept one by one, highest index first.
-MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreWalk& walk, std::size_t begin,
-                                                 std::size_t end, std::int32_t* out,
-                                                 std::uint8_t* seen) {
-    const CentreWalk w = walk;
+MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs,
+                                                 const double* ys, std::size_t count,
+                                                 std::int32_t* out, std::uint8_t* seen) {
+    const CentreGrid w = grid;
     const __m512d xBase = _mm512_set1_pd(w.x.base), xPre = _mm512_set1_pd(w.x.pre);
     const __m512d xOffset = _mm512_set1_pd(w.x.offset), xScale = _mm512_set1_pd(w.x.scale);
     const __m512d yBase = _mm512_set1_pd(w.y.base), yPre = _mm512_set1_pd(w.y.pre);
@@ -63,22 +54,22 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreWalk& walk, std::si
     const __m512d loX = _mm512_set1_pd(w.loX), hiX = _mm512_set1_pd(w.hiX);
     const __m512d loY = _mm512_set1_pd(w.loY), hiY = _mm512_set1_pd(w.hiY);
     const __m512d bias = _mm512_set1_pd((1 << 30) + 0.5);  // RoundPixel's
-    const __m256i left = _mm256_set1_epi32((1 << 30) + w.areaLeft);
-    const __m256i top = _mm256_set1_epi32((1 << 30) + w.areaTop);
-    const __m256i width = _mm256_set1_epi32(static_cast<int>(w.areaWidth));
-    const __m256i height = _mm256_set1_epi32(static_cast<int>(w.areaHeight));
+    const __m256i left = _mm256_set1_epi32((1 << 30) + w.left);
+    const __m256i top = _mm256_set1_epi32((1 << 30) + w.top);
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(w.width));
+    const __m256i height = _mm256_set1_epi32(static_cast<int>(w.height));
     std::size_t kept = 0;
-    std::size_t i = end;
+    std::size_t i = count;
     alignas(32) std::int32_t keys[8];
-    while (i - begin >= 8) {
+    while (i >= 8) {
         i -= 8;
         const __m512d px = _mm512_add_pd(
             xBase,
-            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(w.xs + i), xPre), xOffset),
+            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(xs + i), xPre), xOffset),
                           xScale));
         const __m512d py = _mm512_add_pd(
             yBase,
-            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(w.ys + i), yPre), yOffset),
+            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(ys + i), yPre), yOffset),
                           yScale));
         const __mmask8 inside =
             _mm512_cmp_pd_mask(px, loX, _CMP_GT_OQ) & _mm512_cmp_pd_mask(px, hiX, _CMP_LT_OQ) &
@@ -97,15 +88,15 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreWalk& walk, std::si
             seen[keys[k]] = 1;
         }
     }
-    while (i-- > begin) TakePoint(w, i, out, seen, kept);
+    while (i-- > 0) TakePoint(w, xs[i], ys[i], out, seen, kept);
     return kept;
 }
 
 #else
 
-std::size_t WalkCentresWide(const CentreWalk& walk, std::size_t begin, std::size_t end,
-                            std::int32_t* out, std::uint8_t* seen) {
-    return WalkCentres(walk, begin, end, out, seen);
+std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs, const double* ys,
+                            std::size_t count, std::int32_t* out, std::uint8_t* seen) {
+    return WalkCentres(grid, xs, ys, count, out, seen);
 }
 
 #endif
