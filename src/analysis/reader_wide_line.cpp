@@ -27,18 +27,23 @@ namespace {
 
 // A plain number's place in the 64 bytes of its line.
 struct PlainRun {
-    int mantissa;  // first byte after the sign
-    int end;       // the blank after the number
-    int point;     // the point's byte, or kNoPoint
-    int digitCount;
+    int mantissa;   // first byte after the sign
+    int digitsEnd;  // the byte after the mantissa's digits and point
+    int end;        // the blank after the number
+    int point;      // the point's byte, or kNoPoint
+    int exponent;
+    int significant;  // digits from the first nonzero one on (with an exponent)
     bool negative;
 };
 constexpr int kNoPoint = -128;  // below every lane index, also after the offsets below
 
-// The 64-bit masks of the line's bytes that are digits, points and blanks.
+// The 64-bit masks of the line's bytes that are digits, points, blanks and line feeds.
 struct LineMasks {
     std::uint64_t digit, point, blank, lineFeed;
 };
+
+// Exponents of more digits are left to the byte-by-byte scan.
+constexpr int kMaxExponentDigits = 4;
 
 // Finds the plain number whose first byte (a sign or its mantissa) is at; false when the
 // number there is not plain or not ended by a blank within the 64 bytes.
@@ -49,16 +54,38 @@ MORVIK_AVX512_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m,
     const int mantissa = at + (signed_ ? 1 : 0);
     if (mantissa >= 64) return false;
     const int length = std::countr_one((m.digit | m.point) >> mantissa);
-    const int end = mantissa + length;
+    const int digitsEnd = mantissa + length;
+    if (digitsEnd >= 64) return false;
+    int end = digitsEnd, exponent = 0;
+    if ((p[end] | 0x20) == 'e') {
+        int e = end + 1;
+        const bool negativeExponent = e < 64 && p[e] == '-';
+        if (e < 64 && (p[e] == '-' || p[e] == '+')) ++e;
+        if (e >= 64) return false;
+        const int exponentDigits = std::countr_one(m.digit >> e);
+        if (exponentDigits == 0 || exponentDigits > kMaxExponentDigits) return false;
+        for (int i = 0; i < exponentDigits; ++i) exponent = exponent * 10 + (p[e + i] - '0');
+        if (negativeExponent) exponent = -exponent;
+        end = e + exponentDigits;
+    }
     if (end >= 64 || ((m.blank >> end) & 1) == 0) return false;
     const std::uint64_t bytes = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(length))
                                 << mantissa;
     const std::uint64_t points = m.point & bytes;
     if ((points & (points - 1)) != 0) return false;  // two points
-    const int digitCount = std::popcount(m.digit & bytes);
+    const std::uint64_t digits = m.digit & bytes;
+    const int digitCount = std::popcount(digits);
     if (digitCount == 0 || digitCount > 19) return false;
-    run = {mantissa, end, points != 0 ? std::countr_zero(points) : kNoPoint, digitCount,
-           first == '-'};
+    // The digits from the first nonzero one on. They matter only beyond the double range, so
+    // only with an exponent: without one, a number of 19 digits at most is well within it.
+    int significant = digitCount;
+    if (end != digitsEnd) {
+        int first = mantissa;
+        while (first < digitsEnd && (p[first] == '0' || p[first] == '.')) ++first;
+        significant = std::popcount(digits >> first);
+    }
+    run = {mantissa, digitsEnd,   end,         points != 0 ? std::countr_zero(points) : kNoPoint,
+           exponent, significant, first == '-'};
     return true;
 }
 
@@ -82,10 +109,10 @@ MORVIK_AVX512_TARGET inline __m512i LanePair(int forX, int forY) {
 MORVIK_AVX512_TARGET inline void DigitValues(__m512i digitValues, const PlainRun& x,
                                              const PlainRun& y, std::uint64_t& xDigits,
                                              std::uint64_t& yDigits) {
-    // Lane q takes byte q + end - 24 (X) or q + end - 56 (Y), one byte further back where that
-    // byte is at or before the point; lanes before the mantissa take zero.
+    // Lane q takes byte q + digitsEnd - 24 (X) or q + digitsEnd - 56 (Y), one byte further back
+    // where that byte is at or before the point; lanes before the mantissa take zero.
     const __m512i lane = _mm512_load_si512(kLaneIndex);
-    const __m512i source = _mm512_add_epi8(lane, LanePair(x.end - 24, y.end - 56));
+    const __m512i source = _mm512_add_epi8(lane, LanePair(x.digitsEnd - 24, y.digitsEnd - 56));
     const __mmask64 atOrBeforePoint = _mm512_cmple_epi8_mask(source, LanePair(x.point, y.point));
     const __m512i skipped =
         _mm512_mask_sub_epi8(source, atOrBeforePoint, source, _mm512_set1_epi8(1));
@@ -106,10 +133,11 @@ MORVIK_AVX512_TARGET inline void DigitValues(__m512i digitValues, const PlainRun
 // The run's decimal, its digits given; the same that the byte-by-byte scan finds for it.
 inline DecimalNumber Decimal(const char* p, const PlainRun& run, std::uint64_t digits) {
     // Of at most 19 digits none is dropped, and the scale is the digits after the point.
-    // The significant digits matter only beyond the double range, which these never reach.
-    const int fractionDigits = run.point == kNoPoint ? 0 : run.end - run.point - 1;
-    return {digits,       -fractionDigits,  run.digitCount, false,
-            run.negative, p + run.mantissa, p + run.end};
+    const int fractionDigits = run.point == kNoPoint ? 0 : run.digitsEnd - run.point - 1;
+    return {digits,          run.exponent - fractionDigits,
+            run.significant, false,
+            run.negative,    p + run.mantissa,
+            p + run.end};
 }
 
 // Reads the plain line at p into v and returns the byte after its LF; nullptr for any other

@@ -64,6 +64,17 @@ TEST_F(WideLineTest, LinesReadAsByteByByte) {
         "00000000000000000001.5 -00000000000000000000.25\n",
         "9007199254740993 4503599627370497.5\n",
         "12345678901234567e-3 1E5\n",
+        "1.2345678901234567890e+02 -9.8765432109876543210E-002\n",  // 20 digits: byte by byte
+        "1.234567890123456789e+02 -9.876543210987654321E-002\n",    // numpy.savetxt's default
+        "1e308 1e-308\n",
+        "1e309 1\n",
+        "1 1e-400\n",
+        "0.000e999 -0E-99999\n",
+        "1e 2\n",
+        "1e+ 2\n",
+        "1 2e-\n",
+        "1.5e3.5 2\n",
+        "1e12345 2\n",
         "1.2.3 4\n",
         "1 2.3.4\n",
         "- 1\n",
@@ -114,7 +125,15 @@ TEST_F(WideLineTest, RandomLinesReadAsByteByByte) {
             text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
         }
         if (point == digits) text += '.';
-        if (pick(40) == 0) text += "e-" + std::to_string(pick(30));
+        if (pick(4) == 0) {  // exponents of every length, some beyond the double range
+            text += "eE"[pick(2)];
+            const int sign = pick(3);
+            if (sign == 0) text += '-';
+            if (sign == 1) text += '+';
+            text += pick(4) == 0 ? std::to_string(pick(500))
+                                 : std::string(static_cast<std::size_t>(pick(6)),
+                                               static_cast<char>('0' + pick(10)));
+        }
         if (pick(80) == 0)
             text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), 1,
                         ".x-+e"[pick(5)]);
