@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "analysis/animation_frames.h"
+#include "analysis/cpu_features.h"
 #include "analysis/projection.h"
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
 #include "chart/view/marker_blitter.h"
+#include "chart/view/marker_planning.h"
 
 using morvik::chart::ChartModel;
 using morvik::chart::ChartWidget;
@@ -212,6 +214,39 @@ void BM_DrawMarkers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
+
+// The planning's walk alone, on one thread: 1M points mapped to their centres on a 500 x 500
+// grid and the centres not covered yet kept, eight points at a time with AVX-512
+// (BM_WalkCentres) against the scalar walk (its baseline). The two keep the same centres.
+void WalkCentres(benchmark::State& state, bool wide) {
+    if (wide && !morvik::cpu::HasAvx512()) {
+        state.SkipWithError("no AVX-512 on this processor");
+        return;
+    }
+    const MarkerCloud cloud;
+    morvik::chart::CentreGrid grid;
+    grid.x = cloud.x.PixelTerms();
+    grid.y = cloud.y.PixelTerms();
+    grid.loX = grid.loY = -1.0;
+    grid.hiX = grid.hiY = 500.0;
+    grid.width = grid.height = 500;
+    std::vector<std::int32_t> out(500 * 500 + 1);
+    std::vector<std::uint8_t> seen(500 * 500);
+    const auto walk = wide ? morvik::chart::WalkCentresWide : morvik::chart::WalkCentres;
+    for (auto _ : state) {
+        std::fill(seen.begin(), seen.end(), std::uint8_t{0});
+        benchmark::DoNotOptimize(
+            walk(grid, cloud.xs.data(), cloud.ys.data(), cloud.xs.size(), out.data(), seen.data()));
+    }
+}
+void BM_WalkCentres(benchmark::State& state) {
+    WalkCentres(state, true);
+}
+void BM_WalkCentresBaseline(benchmark::State& state) {
+    WalkCentres(state, false);
+}
+BENCHMARK(BM_WalkCentres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkCentresBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMarkersBaseline(benchmark::State& state) {
     const MarkerCloud cloud;

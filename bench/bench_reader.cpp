@@ -23,6 +23,8 @@
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_parallel.h"
+#include "analysis/reader_scanner.h"
+#include "analysis/reader_wide_line.h"
 #include "bench/bench_files.h"
 
 namespace {
@@ -227,6 +229,52 @@ BENCHMARK_CAPTURE(BM_ReadFromCharsBaseline, long17, NumberKind::Long)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The vector loop alone, on one thread from bytes in memory (no file, no page cache): lines
+// read 64 bytes at a time where the processor can (BM_ScanLines), against the byte-by-byte scan
+// alone (its baseline). The two give the same vectors.
+void ScanLines(benchmark::State& state, NumberKind kind, bool wide) {
+    if (wide && !morvik::reader::WideLineReadingAvailable()) {
+        state.SkipWithError("no wide line reading on this processor");
+        return;
+    }
+    const DataFile& file = FileFor(kind, state.range(0));
+    std::string text(static_cast<std::size_t>(file.bytes), '\0');
+    std::ifstream(file.path, std::ios::binary).read(text.data(), file.bytes);
+    for (auto _ : state) {
+        TVectors vectors;
+        morvik::reader::MemorySource source(text.data(), text.data() + text.size());
+        morvik::reader::VectorScanner scanner(source, text.data(), wide);
+        if (scanner.ReadAll(vectors).Outcome != ReadOutcome::Ok ||
+            vectors.Size() != static_cast<std::size_t>(file.lines)) {
+            state.SkipWithError("reading failed");
+            break;
+        }
+        benchmark::DoNotOptimize(vectors.begin());
+        state.PauseTiming();
+        vectors.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes);
+}
+void BM_ScanLines(benchmark::State& state, NumberKind kind) {
+    ScanLines(state, kind, true);
+}
+void BM_ScanLinesByteByByteBaseline(benchmark::State& state, NumberKind kind) {
+    ScanLines(state, kind, false);
+}
+BENCHMARK_CAPTURE(BM_ScanLines, long17, NumberKind::Long)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanLinesByteByByteBaseline, long17, NumberKind::Long)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanLines, short, NumberKind::Short)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanLinesByteByByteBaseline, short, NumberKind::Short)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the real time of every benchmark for the comparison printed at the end: the median
 // when runs are repeated (and perhaps only their aggregates reported), else the one run.
