@@ -3,17 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "analysis/cpu_features.h"
+#include "analysis/avx512_intrinsics.h"
 #include "analysis/reader_number.h"
-
-#if MORVIK_HAS_AVX512_CODE
-#include <immintrin.h>
-// GCC's AVX-512 intrinsics fill their unused results with a self-initialised variable, which
-// GCC itself then reports as maybe uninitialised.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
 
 namespace morvik::reader {
 

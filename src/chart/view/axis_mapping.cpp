@@ -11,13 +11,13 @@ AxisMapping::AxisMapping(double minimum, double maximum, double pixelAtMin, doub
     const bool finite = std::isfinite(minimum) && std::isfinite(maximum);
     middle_ = !finite || !(maximum > minimum) || pixelAtMin == pixelAtMax;
     if (middle_) {
-        base_ = (pixelAtMin + pixelAtMax) / 2;
+        terms_.base = (pixelAtMin + pixelAtMax) / 2;
         return;
     }
-    pre_ = std::isfinite(maximum - minimum) ? 1.0 : 0.5;
-    offset_ = minimum * pre_;
-    scale_ = (pixelAtMax - pixelAtMin) / (maximum * pre_ - offset_);
-    base_ = pixelAtMin;
+    terms_.pre = std::isfinite(maximum - minimum) ? 1.0 : 0.5;
+    terms_.offset = minimum * terms_.pre;
+    terms_.scale = (pixelAtMax - pixelAtMin) / (maximum * terms_.pre - terms_.offset);
+    terms_.base = pixelAtMin;
 }
 
 AxisMapping AxisMapping::Scaled(double ratio) const {

@@ -18,14 +18,17 @@ class AxisMapping {
     // the device position (p + 0.5) * ratio - 0.5. At ratio 1 this is the mapping itself.
     AxisMapping Scaled(double ratio) const;
 
+    // ToPixel = base + (v * pre - offset) * scale. pre is 0.5 when maximum - minimum overflows a
+    // double, so the difference never becomes infinite; a zero scale puts values at the middle.
+    struct Terms {
+        double base = 0, pre = 0, offset = 0, scale = 0;
+        double ToPixel(double value) const { return base + (value * pre - offset) * scale; }
+    };
     // The pixel position as a double: NaN for NaN, possibly far outside or infinite; callers
     // range-check before converting to int.
-    double ToPixel(double value) const { return base_ + (value * pre_ - offset_) * scale_; }
+    double ToPixel(double value) const { return terms_.ToPixel(value); }
     // ToPixel's terms, for loops that map many values at once with the same operations.
-    struct Terms {
-        double base, pre, offset, scale;
-    };
-    Terms PixelTerms() const { return {base_, pre_, offset_, scale_}; }
+    const Terms& PixelTerms() const { return terms_; }
     // The value at a pixel position, in the extended precision of the range arithmetic.
     Extended ToValue(double pixel) const;
 
@@ -39,9 +42,7 @@ class AxisMapping {
     double minimum_ = 0, maximum_ = 0;
     double pixelAtMin_ = 0, pixelAtMax_ = 0;
     bool middle_ = true;
-    // ToPixel = base + (v * pre - offset) * scale. pre is 0.5 when maximum - minimum overflows a
-    // double, so the difference never becomes infinite; a zero scale puts values at the middle.
-    double base_ = 0, pre_ = 0, offset_ = 0, scale_ = 0;
+    Terms terms_;
 };
 
 // Rounds a pixel position already checked to lie well within the int range (|p| < 2^30).

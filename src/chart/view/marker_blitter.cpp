@@ -188,12 +188,12 @@ void MarkerPlanner::Take(int p, std::size_t first, std::span<const double> xs,
     part.next = first;
     if (!active_) return;
     auto& centres = scratch_.centres[index];
-    // The loop's values in locals: the stores below may alias anything reached through
-    // references or members, so those would be loaded again for every point.
-    const CentreGrid grid = grid_;
     const double* const x = xs.data();
     const double* const y = ys.data();
     if (!filtered_) {
+        // The grid in a local: the stores below may alias anything reached through members,
+        // which would then be loaded again for every point.
+        const CentreGrid grid = grid_;
         for (std::size_t i = count; i-- > 0;) {
             std::int32_t offset;
             if (grid.Offset(x[i], y[i], offset)) centres.push_back(offset);
@@ -211,7 +211,7 @@ void MarkerPlanner::Take(int p, std::size_t first, std::span<const double> xs,
     // The room has one centre more than the area holds, for the centre the walk writes
     // after the last one it keeps.
     part.kept += (wide_ ? WalkCentresWide : WalkCentres)(
-        grid, x, y, count, centres.data() + part.kept, covered.data());
+        grid_, x, y, count, centres.data() + part.kept, covered.data());
 }
 
 bool MarkerPlanner::Finish() {

@@ -1,15 +1,6 @@
 #include "chart/view/marker_planning.h"
 
-#include "analysis/cpu_features.h"
-
-#if MORVIK_HAS_AVX512_CODE
-#include <immintrin.h>
-// GCC's AVX-512 intrinsics fill their unused results with a self-initialised variable, which
-// GCC itself then reports as maybe uninitialised.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
+#include "analysis/avx512_intrinsics.h"
 
 namespace morvik::chart {
 

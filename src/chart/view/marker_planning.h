@@ -13,7 +13,7 @@ namespace morvik::chart {
 // Where the centres of a plan can lie: the pixels of the centres whose marker can touch the
 // clip rectangle, numbered row by row (a plan's offsets), and the mappings to them.
 struct CentreGrid {
-    AxisMapping::Terms x{}, y{};
+    AxisMapping::Terms x, y;
     double loX = 0, hiX = 0, loY = 0, hiY = 0;  // a pixel position outside is surely off it
     int left = 0, top = 0;
     unsigned width = 0, height = 0;
@@ -22,8 +22,7 @@ struct CentreGrid {
     // Positions are range-checked as doubles before rounding, so huge, infinite and NaN
     // positions never reach an int.
     bool Offset(double vx, double vy, std::int32_t& offset) const {
-        const double px = x.base + (vx * x.pre - x.offset) * x.scale;  // AxisMapping::ToPixel
-        const double py = y.base + (vy * y.pre - y.offset) * y.scale;
+        const double px = x.ToPixel(vx), py = y.ToPixel(vy);
         if (!(px > loX && px < hiX && py > loY && py < hiY)) return false;
         const auto cx = static_cast<unsigned>(RoundPixel(px) - left);
         const auto cy = static_cast<unsigned>(RoundPixel(py) - top);
