@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
+#include <limits>
 
+#include "analysis/huge_pages.h"
 #include "analysis/projection.h"
 #include "parallel/two_parts.h"
 
@@ -54,23 +55,23 @@ RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> y
     return halves[0];
 }
 
-// values[i] := value(i) for every index of n on two threads; false, values emptied, when the
-// memory for them cannot be had.
-template <class Value, class Compute>
-bool TryComputePerVector(std::size_t n, std::vector<Value>& values, const Compute& value) {
-    try {
-        values.resize(n);
-    } catch (const std::bad_alloc&) {
-        std::vector<Value>().swap(values);
-        return false;
-    }
+}  // namespace
+
+template <class Value>
+template <class Compute>
+bool KeptPerVector<Value>::TryComputeEach(std::size_t n, const Compute& value) {
+    Release();
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(Value)) return false;
+    // Large enough to ask for huge pages, like the vectors it is computed from.
+    values_.reset(static_cast<Value*>(TryAllocateLarge(n * sizeof(Value))));
+    if (!values_) return false;
+    size_ = n;
+    Value* const values = values_.get();
     ForEachHalf(n, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) values[i] = value(i);
     });
     return true;
 }
-
-}  // namespace
 
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys, PositionSink* sink) {
@@ -86,7 +87,7 @@ void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int f
 }
 
 bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
-    return TryComputePerVector(zeroMean.size(), values_, [pc, zeroMean](std::size_t i) {
+    return TryComputeEach(zeroMean.size(), [pc, zeroMean](std::size_t i) {
         const DataVector z = zeroMean[i];
         return ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
     });
@@ -118,8 +119,8 @@ RunningBounds NewDataSetFrame(Eigenvector pc, std::span<const DataVector> zeroMe
 }
 
 bool NewValues::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
-    return TryComputePerVector(zeroMean.size(), values_,
-                               [pc, zeroMean](std::size_t i) { return NewValue(pc, zeroMean[i]); });
+    return TryComputeEach(zeroMean.size(),
+                          [pc, zeroMean](std::size_t i) { return NewValue(pc, zeroMean[i]); });
 }
 
 RunningBounds RotationFrame(std::span<const double> newValues, const Rotation& rotation,

@@ -3,8 +3,11 @@
 // written by index into X and Y spans (point i shows vector i). The window draws them; the
 // benchmarks and tests call the same functions. Large data sets are computed on two threads.
 
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
+#include <type_traits>
 
 #include "analysis/eigen.h"
 #include "analysis/position_sink.h"
@@ -26,11 +29,27 @@ void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int f
 template <class Value>
 class KeptPerVector {
   public:
-    std::span<const Value> Values() const { return values_; }
-    void Release() { std::vector<Value>().swap(values_); }
+    std::span<const Value> Values() const { return {values_.get(), size_}; }
+    void Release() {
+        values_.reset();
+        size_ = 0;
+    }
 
   protected:
-    std::vector<Value> values_;
+    // values[i] := value(i) for each of n indices, on two threads when n is large. The room is
+    // not cleared first: each thread writes its half once, so the half's pages are faulted in
+    // once, by that thread. False, holding nothing, when the room cannot be had.
+    template <class Compute>
+    bool TryComputeEach(std::size_t n, const Compute& value);
+
+  private:
+    static_assert(std::is_trivially_copyable_v<Value> &&
+                  std::is_trivially_default_constructible_v<Value>);
+    struct Free {
+        void operator()(Value* p) const { std::free(p); }
+    };
+    std::unique_ptr<Value[], Free> values_;
+    std::size_t size_ = 0;
 };
 
 // The ways of the step 5 animation: the path p - z of every vector (ProjectionPath), 16 bytes
