@@ -1,7 +1,9 @@
 // The whole walk at scale: opens generated files of 100k, 1M and 10M vectors in the real main
 // window (offscreen, pauses skipped) and walks steps 1 -> 6, printing per step the wall time
 // of the computation (animation frames included), the cost of one animation frame
-// (computation and full redraw: the time between two pauses), the chart's redraw time after
+// (computation and full redraw: the time between two pauses; the mean includes the work done
+// once before the first frame, such as step 5's paths, the median leaves it out), the chart's
+// redraw time after
 // the step (in step 5 the frame with the projection lines) and the peak resident memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_walk [counts...]
@@ -12,7 +14,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 #include "bench/bench_files.h"
 #include "bench/bench_window.h"
@@ -37,11 +42,10 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
     if (counts.empty()) counts = {100'000, 1'000'000, 10'000'000};
 
-    int frames = 0;
+    std::vector<double> frameMs;
     QElapsedTimer clock;
     clock.start();
     qint64 lastPause = 0;
-    double frameTotalMs = 0;
     double projectionFrameMs = 0;
     TForm1* current = nullptr;
     morvik::SetPauseFunction([&](int ms) {
@@ -53,14 +57,13 @@ int main(int argc, char* argv[]) {
             current->Chart()->repaint();
             projectionFrameMs = redraw.nsecsElapsed() / 1e6;
         } else {
-            frameTotalMs += (now - lastPause) / 1e6;
-            ++frames;
+            frameMs.push_back((now - lastPause) / 1e6);
         }
         lastPause = clock.nsecsElapsed();
     });
     QTemporaryDir dir;
-    std::printf("%-10s %-4s %12s %8s %14s %14s %14s\n", "vectors", "step", "step ms", "frames",
-                "ms per frame", "redraw ms", "peak RSS MiB");
+    std::printf("%-10s %-4s %12s %8s %14s %14s %14s %14s\n", "vectors", "step", "step ms", "frames",
+                "ms per frame", "median frame", "redraw ms", "peak RSS MiB");
     std::fflush(stdout);
     for (long count : counts) {
         const QString path = dir.filePath(QStringLiteral("walk-%1.txt").arg(count));
@@ -71,8 +74,7 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
         auto* next = form.findChild<QPushButton*>(QStringLiteral("btnNext"));
         for (int step = 1; step <= 6; ++step) {
-            frames = 0;
-            frameTotalMs = 0;
+            frameMs.clear();
             projectionFrameMs = 0;
             lastPause = clock.nsecsElapsed();
             QElapsedTimer timer;
@@ -86,9 +88,16 @@ int main(int argc, char* argv[]) {
             timer.restart();
             form.Chart()->repaint();
             const double redrawMs = step == 5 ? projectionFrameMs : timer.nsecsElapsed() / 1e6;
-            const double perFrame = frames > 0 ? frameTotalMs / frames : 0.0;
-            std::printf("%-10ld %-4d %12.1f %8d %14.1f %14.1f %14.0f\n", count, step, stepMs,
-                        frames, perFrame, redrawMs, PeakResidentMiB());
+            const auto frames = static_cast<int>(frameMs.size());
+            const double perFrame =
+                frames > 0 ? std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / frames : 0.0;
+            double medianFrame = 0;
+            if (frames > 0) {
+                std::sort(frameMs.begin(), frameMs.end());
+                medianFrame = frameMs[frameMs.size() / 2];
+            }
+            std::printf("%-10ld %-4d %12.1f %8d %14.1f %14.1f %14.1f %14.0f\n", count, step, stepMs,
+                        frames, perFrame, medianFrame, redrawMs, PeakResidentMiB());
             std::fflush(stdout);
             if (!form.LastStepSucceeded()) {
                 std::printf("step %d failed\n", step);
