@@ -11,6 +11,7 @@
 
 #include "analysis/position_sink.h"
 #include "analysis/projection.h"
+#include "common/address_space_limit.h"
 #include "parallel/two_parts.h"
 
 namespace morvik {
@@ -194,6 +195,35 @@ TEST_P(AnimationFramesTest, BoundsKeepTheSignOfZeroOfOnePass) {
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,
                          ::testing::Values(std::size_t{0}, std::size_t{5}, kTwoPartsMinimum + 3));
+
+// Values kept per vector that find no room say so and hold nothing (the window then computes
+// every frame anew); computed again with room, they are complete. Shown in a child whose address
+// space may grow by 16 MiB, too little for the 64 MiB of paths or 32 MiB of new values of 4M
+// vectors.
+TEST(KeptPerVectorTest, WithoutRoomTheyAreNotKept) {
+    if (AddressSpaceLimitUntestable()) {
+        GTEST_SKIP()
+            << "AddressSanitizer or an emulator reserves the address space this test limits";
+    }
+    const std::vector<DataVector> vectors(std::size_t{4} << 20, DataVector{1.5, -2});
+    const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
+    ProjectionPaths paths;
+    NewValues newValues;
+    const int code = RunWithAddressSpaceHeadroom(std::size_t{16} << 20, [&] {
+        if (paths.TryCompute(pc, vectors)) return 1;
+        if (!paths.Paths().empty()) return 2;
+        if (newValues.TryCompute(pc, vectors)) return 3;
+        if (!newValues.Values().empty()) return 4;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(paths.TryCompute(pc, vectors));
+    ASSERT_EQ(paths.Paths().size(), vectors.size());
+    const DataVector path =
+        ProjectionPath(vectors[0], ProjectionPoint(pc, NewValue(pc, vectors[0])));
+    EXPECT_EQ(Bits(paths.Paths().back().X), Bits(path.X));
+    EXPECT_EQ(Bits(paths.Paths().back().Y), Bits(path.Y));
+}
 
 }  // namespace
 }  // namespace morvik

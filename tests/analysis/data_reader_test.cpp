@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +24,7 @@
 #include "analysis/reader_file_source.h"
 #include "analysis/reader_parallel.h"
 #include "analysis/reader_scanner.h"
-#include "common/under_address_sanitizer.h"
+#include "common/address_space_limit.h"
 
 namespace morvik {
 namespace {
@@ -516,25 +515,11 @@ TEST(ParseDataTest, ExhaustedMemoryIsOutOfMemory) {
     }
     std::string bytes;
     for (int i = 0; i < (1 << 22); ++i) bytes += "1 2\n";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::size_t pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        const rlim_t limit = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (32 << 20);
-        const rlimit rl{limit, limit};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(100);
+    const int code = RunWithAddressSpaceHeadroom(std::size_t{32} << 20, [&] {
         TVectors vectors;
-        const ReadResult result = ParseData(bytes, vectors);
-        _exit(result.Outcome == ReadOutcome::OutOfMemory ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return ParseData(bytes, vectors).Outcome == ReadOutcome::OutOfMemory ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 // More vectors than the count can hold are refused, not wrapped (shown with a lower limit:

@@ -1,17 +1,13 @@
 #include "analysis/vectors.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
-#include "common/under_address_sanitizer.h"
+#include "common/address_space_limit.h"
 
 namespace morvik {
 namespace {
@@ -150,27 +146,6 @@ TEST(TVectorsTest, AppendAllJoinsArraysInOrder) {
         }
         ExpectNumbered(first, joined + 70000);
     }
-}
-
-// Runs body in a child process whose address space may grow by only headroom bytes more;
-// returns the child's exit code (body's result), or -1 when it did not exit normally.
-int RunWithAddressSpaceHeadroom(std::size_t headroom, int (*body)()) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        std::size_t pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        const rlim_t limit = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
-        const rlimit rl{limit, limit};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 // When memory runs out TryAppend says so and keeps what it had; it settles for smaller
