@@ -62,7 +62,7 @@ template <class Compute>
 bool KeptPerVector<Value>::TryComputeEach(std::size_t n, const Compute& value) {
     Release();
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(Value)) return false;
-    // Large enough to ask for huge pages, like the vectors it is computed from.
+    // Huge pages when it is large, like the vectors it is computed from: far fewer faults.
     values_.reset(static_cast<Value*>(TryAllocateLarge(n * sizeof(Value))));
     if (!values_) return false;
     size_ = n;

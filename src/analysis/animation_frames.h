@@ -38,7 +38,8 @@ class KeptPerVector {
   protected:
     // values[i] := value(i) for each of n indices, on two threads when n is large. The room is
     // not cleared first: each thread writes its half once, so the half's pages are faulted in
-    // once, by that thread. False, holding nothing, when the room cannot be had.
+    // once, by that thread. False, holding nothing, when the room cannot be had. (Defined in
+    // the source file, beside the TryCompute functions that use it.)
     template <class Compute>
     bool TryComputeEach(std::size_t n, const Compute& value);
 
