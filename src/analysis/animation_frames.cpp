@@ -15,6 +15,11 @@ namespace {
 // is still in the core's cache when the sink reads it.
 constexpr std::size_t kSinkBlock = 2048;
 
+// The way of z in the step 5 animation: to its projection onto pc.
+DataVector PathToProjection(Eigenvector pc, DataVector z) {
+    return ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
+}
+
 // position(i) for every index i, into xs and ys at i. With Bounds, also the bounds of what was
 // written: each half keeps its own, merged in index order. With a sink, each half is written
 // in blocks from its end to its beginning, each handed to the sink once written. The points of
@@ -80,16 +85,14 @@ void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int f
         zeroMean.size(), xs, ys,
         [pc, f, zeroMean](std::size_t i) {
             const DataVector z = zeroMean[i];
-            return PositionAtFraction(z, ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z))),
-                                      f);
+            return PositionAtFraction(z, PathToProjection(pc, z), f);
         },
         sink);
 }
 
 bool ProjectionPaths::TryCompute(Eigenvector pc, std::span<const DataVector> zeroMean) {
     return TryComputeEach(zeroMean.size(), [pc, zeroMean](std::size_t i) {
-        const DataVector z = zeroMean[i];
-        return ProjectionPath(z, ProjectionPoint(pc, NewValue(pc, z)));
+        return PathToProjection(pc, zeroMean[i]);
     });
 }
 
