@@ -559,7 +559,8 @@ void ChartDrawingTest::wideCentreWalkKeepsWhatTheScalarWalkKeeps() {
         grid.hiY = height + 0.5;
         grid.width = static_cast<unsigned>(width);
         grid.height = static_cast<unsigned>(height);
-        const std::size_t n = random() % 300;
+        // Now and then more points than the vector walk takes in one block.
+        const std::size_t n = random() % (trial % 10 == 0 ? 6000 : 300);
         std::vector<double> xs(n), ys(n);
         std::uniform_real_distribution<double> spread(-6, 8);
         // Values at the bounds, at the rounding edge between two pixels, and anywhere.

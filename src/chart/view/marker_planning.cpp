@@ -6,15 +6,19 @@ namespace morvik::chart {
 
 namespace {
 
-// One point of the walk, the step both loops share. Its centre is written whether kept or not,
-// without a branch on that: that follows the data, so a branch would often be mispredicted.
-inline void TakePoint(const CentreGrid& grid, double x, double y, std::int32_t* out,
-                      std::uint8_t* seen, std::size_t& kept) {
-    std::int32_t key;
-    if (!grid.Offset(x, y, key)) return;
+// Keeps key unless seen: it is written whether kept or not, without a branch on that. That
+// follows the data, so a branch would often be mispredicted.
+inline void KeepCentre(std::int32_t key, std::int32_t* out, std::uint8_t* seen, std::size_t& kept) {
     out[kept] = key;
     kept += seen[key] ^ 1u;
     seen[key] = 1;
+}
+
+// One point of the walk: the scalar walk's step, and the vector walk's for its last few points.
+inline void TakePoint(const CentreGrid& grid, double x, double y, std::int32_t* out,
+                      std::uint8_t* seen, std::size_t& kept) {
+    std::int32_t key;
+    if (grid.Offset(x, y, key)) KeepCentre(key, out, seen, kept);
 }
 
 }  // namespace
@@ -31,12 +35,17 @@ std::size_t WalkCentres(const CentreGrid& grid, const double* xs, const double* 
 
 #if MORVIK_HAS_AVX512_CODE
 
-// Eight points at a time: their centres are mapped, range-checked and rounded in vector
-// registers with the scalar operations' exact steps (no fused multiply-add), and the centres
-// inside the area are then kept one by one, highest index first.
+// In two stages a block at a time. First the centres of eight points at a time are mapped,
+// range-checked and rounded in vector registers with the scalar operations' exact steps (no
+// fused multiply-add), and those inside the area are packed into a small buffer in index order.
+// Then the buffer is walked backwards, keeping centres one by one. Kept apart, the two stages
+// each run at their own pace: the keeping, whose loads and stores land all over the covered
+// map, no longer waits on the vector work of every eighth point.
 MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs,
                                                  const double* ys, std::size_t count,
                                                  std::int32_t* out, std::uint8_t* seen) {
+    // A block's centres fit the core's first-level cache beside the points just written.
+    constexpr std::size_t kBlockGroups = 256;
     const CentreGrid w = grid;
     const __m512d xBase = _mm512_set1_pd(w.x.base), xPre = _mm512_set1_pd(w.x.pre);
     const __m512d xOffset = _mm512_set1_pd(w.x.offset), xScale = _mm512_set1_pd(w.x.scale);
@@ -49,37 +58,39 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const d
     const __m256i top = _mm256_set1_epi32((1 << 30) + w.top);
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w.width));
     const __m256i height = _mm256_set1_epi32(static_cast<int>(w.height));
+    // Eight more than a block holds: each group's store writes all eight lanes.
+    alignas(32) std::int32_t keys[kBlockGroups * 8 + 8];
     std::size_t kept = 0;
-    std::size_t i = count;
-    alignas(32) std::int32_t keys[8];
-    while (i >= 8) {
-        i -= 8;
-        const __m512d px = _mm512_add_pd(
-            xBase,
-            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(xs + i), xPre), xOffset),
-                          xScale));
-        const __m512d py = _mm512_add_pd(
-            yBase,
-            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(ys + i), yPre), yOffset),
-                          yScale));
-        const __mmask8 inside =
-            _mm512_cmp_pd_mask(px, loX, _CMP_GT_OQ) & _mm512_cmp_pd_mask(px, hiX, _CMP_LT_OQ) &
-            _mm512_cmp_pd_mask(py, loY, _CMP_GT_OQ) & _mm512_cmp_pd_mask(py, hiY, _CMP_LT_OQ);
-        // Lanes outside convert to anything; they are masked out below.
-        const __m256i cx = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(px, bias)), left);
-        const __m256i cy = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(py, bias)), top);
-        const __mmask8 inArea =
-            _mm256_mask_cmplt_epu32_mask(inside, cx, width) & _mm256_cmplt_epu32_mask(cy, height);
-        const __m256i key = _mm256_add_epi32(_mm256_mullo_epi32(cy, width), cx);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(keys),
-                           _mm256_maskz_compress_epi32(inArea, key));
-        for (int k = _mm_popcnt_u32(inArea); k-- > 0;) {
-            out[kept] = keys[k];
-            kept += seen[keys[k]] ^ 1u;
-            seen[keys[k]] = 1;
+    std::size_t end = count;
+    while (end >= 8) {
+        const std::size_t begin = end - 8 * std::min(kBlockGroups, end / 8);
+        std::size_t found = 0;
+        for (std::size_t i = begin; i < end; i += 8) {
+            const __m512d px = _mm512_add_pd(
+                xBase,
+                _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(xs + i), xPre), xOffset),
+                              xScale));
+            const __m512d py = _mm512_add_pd(
+                yBase,
+                _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(ys + i), yPre), yOffset),
+                              yScale));
+            const __mmask8 inside =
+                _mm512_cmp_pd_mask(px, loX, _CMP_GT_OQ) & _mm512_cmp_pd_mask(px, hiX, _CMP_LT_OQ) &
+                _mm512_cmp_pd_mask(py, loY, _CMP_GT_OQ) & _mm512_cmp_pd_mask(py, hiY, _CMP_LT_OQ);
+            // Lanes outside convert to anything; they are masked out below.
+            const __m256i cx = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(px, bias)), left);
+            const __m256i cy = _mm256_sub_epi32(_mm512_cvttpd_epi32(_mm512_add_pd(py, bias)), top);
+            const __mmask8 inArea = _mm256_mask_cmplt_epu32_mask(inside, cx, width) &
+                                    _mm256_cmplt_epu32_mask(cy, height);
+            const __m256i key = _mm256_add_epi32(_mm256_mullo_epi32(cy, width), cx);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + found),
+                                _mm256_maskz_compress_epi32(inArea, key));
+            found += static_cast<std::size_t>(_mm_popcnt_u32(inArea));
         }
+        for (std::size_t k = found; k-- > 0;) KeepCentre(keys[k], out, seen, kept);
+        end = begin;
     }
-    while (i-- > 0) TakePoint(w, xs[i], ys[i], out, seen, kept);
+    while (end-- > 0) TakePoint(w, xs[end], ys[end], out, seen, kept);
     return kept;
 }
 
