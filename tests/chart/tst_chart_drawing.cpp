@@ -592,7 +592,7 @@ void ChartDrawingTest::wideCentreWalkKeepsWhatTheScalarWalkKeeps() {
         const std::size_t begin = n == 0 ? 0 : random() % std::min<std::size_t>(n, 20);
         const std::size_t area = static_cast<std::size_t>(width) * height;
         std::vector<std::int32_t> scalarOut(area + 1), wideOut(area + 1);
-        std::vector<std::uint8_t> scalarSeen(area), wideSeen(area);
+        std::vector<std::uint8_t> scalarSeen(area + kSeenReadPast), wideSeen(area + kSeenReadPast);
         const std::size_t scalarKept = WalkCentres(grid, xs.data() + begin, ys.data() + begin,
                                                    n - begin, scalarOut.data(), scalarSeen.data());
         const std::size_t wideKept = WalkCentresWide(grid, xs.data() + begin, ys.data() + begin,

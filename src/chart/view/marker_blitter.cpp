@@ -170,7 +170,7 @@ MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, co
         centres.clear();
         centres.reserve(std::min(areaSize_, n) + 1);
         centres.resize(std::min(areaSize_, parts_[i].next - parts_[i].begin) + 1);
-        scratch.covered[i].resize(areaSize_);
+        scratch.covered[i].resize(areaSize_ + kSeenReadPast);  // see WalkCentresWide
     }
     plan.centres.reserve(std::min(areaSize_, n));
 }

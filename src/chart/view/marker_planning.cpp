@@ -38,9 +38,9 @@ std::size_t WalkCentres(const CentreGrid& grid, const double* xs, const double* 
 // In two stages a block at a time. First the centres of eight points at a time are mapped,
 // range-checked and rounded in vector registers with the scalar operations' exact steps (no
 // fused multiply-add), and those inside the area are packed into a small buffer in index order.
-// Then the buffer is walked backwards, keeping centres one by one. Kept apart, the two stages
-// each run at their own pace: the keeping, whose loads and stores land all over the covered
-// map, no longer waits on the vector work of every eighth point.
+// Then the buffer is walked backwards, keeping centres. Kept apart, the two stages each run at
+// their own pace: the keeping, whose loads and stores land all over the covered map, no longer
+// waits on the vector work of every eighth point.
 MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs,
                                                  const double* ys, std::size_t count,
                                                  std::int32_t* out, std::uint8_t* seen) {
@@ -59,7 +59,7 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const d
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w.width));
     const __m256i height = _mm256_set1_epi32(static_cast<int>(w.height));
     // Eight more than a block holds: each group's store writes all eight lanes.
-    alignas(32) std::int32_t keys[kBlockGroups * 8 + 8];
+    alignas(64) std::int32_t keys[kBlockGroups * 8 + 8];
     std::size_t kept = 0;
     std::size_t end = count;
     while (end >= 8) {
@@ -87,7 +87,17 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const d
                                 _mm256_maskz_compress_epi32(inArea, key));
             found += static_cast<std::size_t>(_mm_popcnt_u32(inArea));
         }
-        for (std::size_t k = found; k-- > 0;) KeepCentre(keys[k], out, seen, kept);
+        // Sixteen centres at a time, from the last: once most of the area is covered, all
+        // sixteen often are, and then nothing changes and nothing needs keeping. A dword
+        // gathered at a centre's byte holds its covered byte lowest.
+        std::size_t k = found;
+        for (; k >= 16; k -= 16) {
+            const __m512i sixteen = _mm512_loadu_si512(keys + k - 16);
+            const __m512i covered = _mm512_i32gather_epi32(sixteen, seen, 1);
+            if (_mm512_testn_epi32_mask(covered, _mm512_set1_epi32(0xFF)) == 0) continue;
+            for (std::size_t j = k; j-- > k - 16;) KeepCentre(keys[j], out, seen, kept);
+        }
+        while (k-- > 0) KeepCentre(keys[k], out, seen, kept);
         end = begin;
     }
     while (end-- > 0) TakePoint(w, xs[end], ys[end], out, seen, kept);

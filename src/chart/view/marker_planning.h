@@ -37,7 +37,9 @@ struct CentreGrid {
 // out must have room for one more centre than are kept.
 std::size_t WalkCentres(const CentreGrid& grid, const double* xs, const double* ys,
                         std::size_t count, std::int32_t* out, std::uint8_t* seen);
-// The same with AVX-512; only where cpu::HasAvx512().
+// The same with AVX-512; only where cpu::HasAvx512(). It reads (never writes) the
+// kSeenReadPast bytes after the grid's area in seen, which must be there.
+constexpr std::size_t kSeenReadPast = 3;
 std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs, const double* ys,
                             std::size_t count, std::int32_t* out, std::uint8_t* seen);
 
