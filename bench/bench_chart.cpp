@@ -231,7 +231,7 @@ void WalkCentres(benchmark::State& state, bool wide) {
     grid.hiX = grid.hiY = 500.0;
     grid.width = grid.height = 500;
     std::vector<std::int32_t> out(500 * 500 + 1);
-    std::vector<std::uint8_t> seen(500 * 500);
+    std::vector<std::uint8_t> seen(500 * 500 + morvik::chart::kSeenReadPast);
     const auto walk = wide ? morvik::chart::WalkCentresWide : morvik::chart::WalkCentres;
     for (auto _ : state) {
         std::fill(seen.begin(), seen.end(), std::uint8_t{0});
