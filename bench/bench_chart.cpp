@@ -134,17 +134,13 @@ BENCHMARK(BM_AddPointsInRandomOrder)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond);
 
-// A data set's points added in one call through a point source: one sorting pass from the data
-// straight into an empty series, on one thread, with passes of its own for the X survey and
-// the bounds. The series is new each time, as on opening a file. The baseline of
-// BM_AddDataVectors.
-// n normally distributed points, the data of the two benchmarks below.
 // 1M and 10M points, in wall time (the work runs on two threads).
 void OneAndTenMillionPoints(benchmark::internal::Benchmark* b) {
     b->Arg(1'000'000)->Arg(10'000'000)->ArgName("points")->Unit(benchmark::kMillisecond);
     b->UseRealTime();
 }
 
+// n normally distributed points, the data set of the benchmarks below.
 std::vector<morvik::DataVector> NormalCloud(std::size_t n) {
     std::mt19937 rng(6);
     std::normal_distribution<double> d(3, 10);
@@ -153,6 +149,10 @@ std::vector<morvik::DataVector> NormalCloud(std::size_t n) {
     return data;
 }
 
+// A data set's points added in one call through a point source: one sorting pass from the data
+// straight into an empty series, on one thread, with passes of its own for the X survey and
+// the bounds. The series is new each time, as on opening a file. The baseline of
+// BM_AddDataVectors.
 void BM_AddPointsInBulk(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const std::vector<morvik::DataVector> data = NormalCloud(n);

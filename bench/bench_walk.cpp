@@ -3,8 +3,8 @@
 // of the computation (animation frames included), the cost of one animation frame
 // (computation and full redraw: the time between two pauses; the mean includes the work done
 // once before the first frame, such as step 5's paths, the median leaves it out), the chart's
-// redraw time after
-// the step (in step 5 the frame with the projection lines) and the peak resident memory.
+// redraw time after the step (in step 5 the frame with the projection lines) and the peak
+// resident memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_walk [counts...]
 #include <sys/resource.h>

@@ -168,7 +168,6 @@ MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, co
         const auto i = static_cast<std::size_t>(p);
         auto& centres = scratch.centres[i];
         centres.clear();
-        centres.reserve(std::min(areaSize_, n) + 1);
         centres.resize(std::min(areaSize_, parts_[i].next - parts_[i].begin) + 1);
         scratch.covered[i].resize(areaSize_ + kSeenReadPast);  // see WalkCentresWide
     }
