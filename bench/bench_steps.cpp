@@ -1,16 +1,24 @@
 // Speed of the arithmetic of steps 2 to 6 on large data sets: steps 2-4 together on 10M
-// vectors, and the per-frame point math of the step 5 and step 6 animations on 1M vectors.
+// vectors, and the per-frame point math of the step 5 and step 6 animations on 1M vectors;
+// then the floors of this machine that the frames and the opening are measured against.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <span>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "analysis/animation_frames.h"
 #include "analysis/eigen.h"
+#include "analysis/huge_pages.h"
 #include "analysis/mean_covariance.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
@@ -234,6 +242,45 @@ void BM_ReadSumFloor(benchmark::State& state) {
                             static_cast<std::int64_t>(values.size() * sizeof(double)));
 }
 BENCHMARK(BM_ReadSumFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+#if defined(__linux__)
+// What memory taken fresh from the system costs: the 320 MB a ten-million-line opening fills
+// (its data vectors and Series1), mapped, touched once a page and unmapped, in small pages
+// (first argument 0) or huge pages (1), right after the last round gave its memory back (second
+// argument 0) or a second later (1000). A host that takes freed memory back from a virtual
+// machine charges for handing it over again, and the second case shows that price.
+void BM_FirstTouchFloor(benchmark::State& state) {
+    constexpr std::size_t kBytes = std::size_t{320} << 20;
+    const bool huge = state.range(0) == 1;
+    const auto rest = std::chrono::milliseconds(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(rest);
+        state.ResumeTiming();
+        // A huge-page boundary to start from: the mapping has one huge page more.
+        const std::size_t mapped = kBytes + kHugePageBytes;
+        void* block =
+            mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        const auto address = reinterpret_cast<std::uintptr_t>(block);
+        auto* bytes = reinterpret_cast<volatile char*>((address + kHugePageBytes - 1) &
+                                                       ~(kHugePageBytes - 1));
+        madvise(const_cast<char*>(bytes), kBytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+        for (std::size_t i = 0; i < kBytes; i += 4096) bytes[i] = 1;
+        munmap(block, mapped);
+    }
+    state.counters["per_MB"] = benchmark::Counter(
+        static_cast<double>(kBytes >> 20) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FirstTouchFloor)
+    ->ArgsProduct({{0, 1}, {0, 1000}})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace morvik
