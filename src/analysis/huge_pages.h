@@ -1,8 +1,9 @@
 #pragma once
-// Large arrays ask for transparent huge pages where the system offers them: filling one then
-// takes far fewer page faults. Only touched huge pages become resident, so a reserve still
-// costs nothing until it is used. The request itself is the platform file's (a hint only,
-// nothing beyond Linux).
+// Large working arrays (the sort's room, the animation's paths) ask for transparent huge pages
+// where the system offers them: filling one then takes far fewer page faults. Only touched huge
+// pages become resident, so a reserve still costs nothing until it is used. The request itself
+// is the platform file's (a hint only, nothing beyond Linux). The data vectors read from a file
+// ask for none; vectors.cpp says why.
 
 #include <algorithm>
 #include <cstddef>

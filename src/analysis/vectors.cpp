@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "analysis/huge_pages.h"
 #include "analysis/platform.h"
 
 namespace morvik {
@@ -72,6 +71,9 @@ void* TVectors::TryGrow(std::size_t bytes) {
 // Grows by a quarter: the reserve stays well below half the stored size, and growing in place
 // or by moving page tables costs no copy, so small steps are cheap. When that much is not
 // available, settles for less, down to a single page.
+// The array asks for no huge pages. Each needs a free 2 MiB block, and a virtual machine's host
+// may have taken such blocks back; handing them over again cost a ten-million-line reading
+// more than faulting in all its small pages.
 bool TVectors::TryAppendGrowing(DataVector v) {
     const std::size_t page = PageSize();
     std::size_t extra = std::max(RoundUpToPages(capacityBytes_ / 4), page);
@@ -82,10 +84,6 @@ bool TVectors::TryAppendGrowing(DataVector v) {
         grown = TryGrow(bytes);
         if (grown != nullptr) capacityBytes_ = bytes;
     }
-    // Huge pages: far fewer page faults while a big file is read. Only touched huge pages that
-    // lie wholly inside the mapping become resident.
-    if (grown != nullptr && capacityBytes_ >= kHugePageBytes)
-        AdviseHugePages(grown, capacityBytes_);
     if (grown == nullptr) return false;
     data_ = static_cast<DataVector*>(grown);
     data_[size_++] = v;
