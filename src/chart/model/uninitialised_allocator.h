@@ -1,8 +1,9 @@
 #pragma once
 // An allocator that leaves the elements a resize adds uninitialised, for the columns of a
 // series: whoever resizes a column writes every element, so clearing it first would only
-// touch its memory twice. (No huge pages here: asking for them for the columns as well made
-// the reader's own huge-page faults wait for the kernel to compact memory.)
+// touch its memory twice. (No huge pages here: they made filling a new series slower, once as
+// huge-page faults waited for the kernel to compact memory, later as freed huge blocks had to
+// come back from a virtual machine's host.)
 
 #include <cstddef>
 #include <cstdlib>
