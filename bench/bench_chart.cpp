@@ -10,12 +10,14 @@
 #include <array>
 #include <numeric>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "analysis/animation_frames.h"
 #include "analysis/cpu_features.h"
 #include "analysis/projection.h"
+#include "chart/model/point_survey.h"
 #include "chart/model/stable_order.h"
 #include "chart/view/chart_widget.h"
 #include "chart/view/marker_blitter.h"
@@ -178,6 +180,36 @@ void BM_AddDataVectors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddDataVectors)->Apply(OneAndTenMillionPoints);
+
+// The survey a reading takes for Series1 (X order and bounds), handed the data set in the
+// reader's blocks of 4096 vectors on one thread: eight vectors at a time where that is exact,
+// against its baseline, one vector at a time.
+void SurveyInReaderBlocks(benchmark::State& state, bool oneAtATime) {
+    const std::vector<morvik::DataVector> data =
+        NormalCloud(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        morvik::chart::PointsSurvey survey;
+        if (oneAtATime) {
+            for (const morvik::DataVector v : data) survey.Take(v);
+        } else {
+            morvik::chart::ReadingSurvey reading;
+            reading.Start(1);
+            for (std::size_t at = 0; at < data.size(); at += 4096)
+                reading.Take(
+                    0, std::span(data).subspan(at, std::min<std::size_t>(4096, data.size() - at)));
+            survey = reading.Result();
+        }
+        benchmark::DoNotOptimize(survey);
+    }
+}
+void BM_SurveyReading(benchmark::State& state) {
+    SurveyInReaderBlocks(state, false);
+}
+void BM_SurveyReadingBaseline(benchmark::State& state) {
+    SurveyInReaderBlocks(state, true);
+}
+BENCHMARK(BM_SurveyReading)->Apply(OneAndTenMillionPoints);
+BENCHMARK(BM_SurveyReadingBaseline)->Apply(OneAndTenMillionPoints);
 
 // Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
 // (which drops markers that later ones cover) against its baseline, QPainter drawing every

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "analysis/cpu_features.h"
 #include "analysis/running_bounds.h"
 #include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
@@ -53,6 +54,7 @@ class ReadingSurvey final : public VectorSink {
 
   private:
     std::array<PointsSurvey, 2> parts_;
+    bool wide_ = cpu::HasAvx512();  // eight vectors at a time where the block allows it
 };
 
 }  // namespace morvik::chart
