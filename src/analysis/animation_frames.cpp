@@ -67,7 +67,8 @@ template <class Compute>
 bool KeptPerVector<Value>::TryComputeEach(std::size_t n, const Compute& value) {
     Release();
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(Value)) return false;
-    // Huge pages when it is large, like the vectors it is computed from: far fewer faults.
+    // Huge pages when it is large: far fewer faults, and every frame reads it again. (Kept in
+    // small pages, step 5's paths made the mean frame at 10M vectors 2-7 ms slower.)
     values_.reset(static_cast<Value*>(TryAllocateLarge(n * sizeof(Value))));
     if (!values_) return false;
     size_ = n;
