@@ -163,17 +163,13 @@ void BM_ReadDataFileOneThread(benchmark::State& state, NumberKind kind) {
     oneThread.SplitThreshold = ~std::uint64_t{0};
     for (auto _ : state) {
         TVectors vectors;
-        const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat opened {};
-        if (fd < 0 || fstat(fd, &opened) != 0 ||
-            morvik::reader::ReadOpenFile(fd, opened, vectors, oneThread).Outcome !=
-                ReadOutcome::Ok ||
+        const morvik::platform::ReadOnlyFile opened(file.path);
+        if (!opened.IsOpen() ||
+            morvik::reader::ReadOpenFile(opened, vectors, oneThread).Outcome != ReadOutcome::Ok ||
             vectors.Size() != static_cast<std::size_t>(file.lines)) {
             state.SkipWithError("reading failed");
-            if (fd >= 0) close(fd);
             break;
         }
-        close(fd);
         benchmark::DoNotOptimize(vectors.begin());
         state.PauseTiming();
         vectors.Clear();

@@ -4,12 +4,12 @@
 // benchmarks and tests call the same functions. Large data sets are computed on two threads.
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <type_traits>
 
 #include "analysis/eigen.h"
+#include "analysis/huge_pages.h"
 #include "analysis/position_sink.h"
 #include "analysis/rotation.h"
 #include "analysis/running_bounds.h"
@@ -46,10 +46,7 @@ class KeptPerVector {
   private:
     static_assert(std::is_trivially_copyable_v<Value> &&
                   std::is_trivially_default_constructible_v<Value>);
-    struct Free {
-        void operator()(Value* p) const { std::free(p); }
-    };
-    std::unique_ptr<Value[], Free> values_;
+    std::unique_ptr<Value[], FreeLargeArray> values_;
     std::size_t size_ = 0;
 };
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 
 #include "analysis/platform.h"
 
@@ -19,14 +18,23 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 using platform::AdviseHugePages;
 
 // Memory for bytes (at least one) that is not cleared; blocks of at least a huge page are
-// aligned to huge pages and ask for them. Freed with std::free. Null when memory runs out.
+// aligned to huge pages and ask for them. Freed with FreeLarge. Null when memory runs out.
 inline void* TryAllocateLarge(std::size_t bytes) {
     bytes = std::max<std::size_t>(bytes, 1);
-    if (bytes < kHugePageBytes) return std::malloc(bytes);
-    void* p = std::aligned_alloc(kHugePageBytes,
-                                 (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes);
-    if (p != nullptr) AdviseHugePages(p, bytes);
+    const std::size_t alignment =
+        bytes < kHugePageBytes ? alignof(std::max_align_t) : kHugePageBytes;
+    void* p = platform::AllocateAligned(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (p != nullptr && alignment == kHugePageBytes) AdviseHugePages(p, bytes);
     return p;
 }
+
+inline void FreeLarge(void* p) {
+    platform::FreeAligned(p);
+}
+
+// A deleter for arrays from TryAllocateLarge.
+struct FreeLargeArray {
+    void operator()(void* p) const { FreeLarge(p); }
+};
 
 }  // namespace morvik

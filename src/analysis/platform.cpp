@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
 #if !MORVIK_PORTABLE_PLATFORM
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -60,10 +63,6 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 #endif
 }
 
-void AdviseSequentialReading(int fd) {
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
 void ReturnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
@@ -98,9 +97,30 @@ bool MoveBlockInto(void* block, std::size_t, std::size_t keptBytes, void* target
 
 void AdviseHugePages(void*, std::size_t) {}
 
-void AdviseSequentialReading(int) {}
-
 void ReturnLargeBlocksToTheSystem() {}
+
+#endif
+
+// Aligned blocks: the C library's aligned_alloc, which the Windows C runtime lacks.
+#if defined(_WIN32)
+
+void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
+    return _aligned_malloc(bytes, alignment);
+}
+
+void FreeAligned(void* block) {
+    _aligned_free(block);
+}
+
+#else
+
+void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
+    return std::aligned_alloc(alignment, bytes);
+}
+
+void FreeAligned(void* block) {
+    std::free(block);
+}
 
 #endif
 

@@ -1,8 +1,8 @@
 #pragma once
-// The few system calls beyond standard C++ that the data arrays and the file reader use to be
-// fast on Linux (growing memory by remapping pages, huge pages, read-ahead advice), with a
-// portable fallback of plain allocation and copying. The build picks one
-// (MORVIK_PORTABLE_PLATFORM, always on where the system is not Linux).
+// The memory calls beyond standard C++ that the data arrays use to be fast on Linux (growing
+// memory by remapping pages, huge pages), with a portable fallback of plain allocation and
+// copying. The build picks one (MORVIK_PORTABLE_PLATFORM, always on where the system is not
+// Linux). The data file's calls are in platform_file.h.
 
 #include <cstddef>
 
@@ -28,8 +28,10 @@ bool MoveBlockInto(void* block, std::size_t blockBytes, std::size_t keptBytes, v
 // Hints that a large block (any memory, not only these blocks) should use huge pages.
 void AdviseHugePages(void* block, std::size_t bytes);
 
-// Hints that an open file will be read from start to end.
-void AdviseSequentialReading(int fd);
+// A block of bytes (a multiple of alignment, a power of two) aligned to alignment; nullptr
+// when memory runs out. Freed with FreeAligned only (Windows has its own pair for these).
+void* AllocateAligned(std::size_t alignment, std::size_t bytes);
+void FreeAligned(void* block);
 
 // Makes the C allocator give blocks of a few MiB and more back to the system when they are
 // freed. Called once at program start. (glibc otherwise raises its threshold for mapping a block

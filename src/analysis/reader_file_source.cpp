@@ -1,9 +1,6 @@
 #include "analysis/reader_file_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "analysis/reader_number.h"
@@ -11,9 +8,10 @@
 namespace morvik::reader {
 
 // Room for one chunk after a number carried over from the previous chunk.
-FileSource::FileSource(int fd, std::size_t chunkSize, std::uint64_t offset, std::uint64_t limit,
+FileSource::FileSource(const platform::ReadOnlyFile& file, std::size_t chunkSize,
+                       std::uint64_t offset, std::uint64_t limit,
                        const std::function<void(std::uint64_t)>* beforeRead)
-    : fd_(fd),
+    : file_(file),
       chunkSize_(chunkSize),
       offset_(offset),
       limit_(std::max(offset, limit)),
@@ -36,10 +34,7 @@ bool FileSource::Refill(const char*& keep) {
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, limit_ - offset_));
     if (beforeRead_ != nullptr && *beforeRead_) (*beforeRead_)(offset_);
-    ssize_t got;
-    do {
-        got = pread(fd_, buffer + kept, wanted, static_cast<off_t>(offset_));
-    } while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = file_.ReadAt(buffer + kept, wanted, offset_);
     if (got < 0) {
         failed_ = true;
         return false;

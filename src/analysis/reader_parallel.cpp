@@ -1,10 +1,7 @@
 #include "analysis/reader_parallel.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -37,19 +34,20 @@ struct PartResult {
     bool EndedInsideVector = false;  // a vector was still open at the end of the bytes
 };
 
-ReadResult ReadSequentially(int fd, TVectors& vectors, const ReadSettings& settings) {
+ReadResult ReadSequentially(const platform::ReadOnlyFile& file, TVectors& vectors,
+                            const ReadSettings& settings) {
     vectors.Clear();
     if (settings.Sink != nullptr) settings.Sink->Start(1);
-    FileSource source(fd, settings.ChunkSize, 0, FileSource::kToEndOfFile, &settings.BeforeRead);
+    FileSource source(file, settings.ChunkSize, 0, FileSource::kToEndOfFile, &settings.BeforeRead);
     VectorScanner scanner(source, source.Begin());
     return scanner.ReadAll(vectors, settings.MaxCount, settings.Sink);
 }
 
-PartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
+PartResult ReadFirstPart(const platform::ReadOnlyFile& file, std::uint64_t split, TVectors& vectors,
                          const ReadSettings& settings) {
     PartResult part;
     try {
-        FileSource source(fd, settings.ChunkSize, 0, split, &settings.BeforeRead);
+        FileSource source(file, settings.ChunkSize, 0, split, &settings.BeforeRead);
         VectorScanner scanner(source, source.Begin());
         part.Result = scanner.ReadAll(vectors, settings.MaxCount, settings.Sink, 0);
         part.ReachedSplit = source.ReachedLimit();
@@ -60,13 +58,14 @@ PartResult ReadFirstPart(int fd, std::uint64_t split, TVectors& vectors,
     return part;
 }
 
-ReadResult ReadSecondPart(int fd, std::uint64_t split, TVectors& vectors,
-                          const ReadSettings& settings, const std::atomic<bool>& stop) noexcept {
+ReadResult ReadSecondPart(const platform::ReadOnlyFile& file, std::uint64_t split,
+                          TVectors& vectors, const ReadSettings& settings,
+                          const std::atomic<bool>& stop) noexcept {
     try {
-        FileSource file(fd, settings.ChunkSize, split, FileSource::kToEndOfFile,
+        FileSource part(file, settings.ChunkSize, split, FileSource::kToEndOfFile,
                         &settings.BeforeRead);
-        StoppableFileSource source(file, stop);
-        VectorScanner scanner(source, file.Begin());
+        StoppableFileSource source(part, stop);
+        VectorScanner scanner(source, part.Begin());
         return scanner.ReadAll(vectors, settings.MaxCount, settings.Sink, 1);
     } catch (...) {
         return {ReadOutcome::OutOfMemory, 0};
@@ -75,13 +74,10 @@ ReadResult ReadSecondPart(int fd, std::uint64_t split, TVectors& vectors,
 
 // The offset just after the first LF at or after the middle; 0 when there is none before
 // the last byte (or the search cannot read), which leaves the file to one thread.
-std::uint64_t FindSplit(int fd, std::uint64_t size) {
+std::uint64_t FindSplit(const platform::ReadOnlyFile& file, std::uint64_t size) {
     char buffer[4096];
     for (std::uint64_t offset = size / 2; offset < size;) {
-        ssize_t got;
-        do {
-            got = pread(fd, buffer, sizeof buffer, static_cast<off_t>(offset));
-        } while (got < 0 && errno == EINTR);
+        const std::ptrdiff_t got = file.ReadAt(buffer, sizeof buffer, offset);
         if (got <= 0) return 0;
         const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got));
         if (lf != nullptr) {
@@ -108,25 +104,16 @@ ReadResult Renumbered(const ReadResult& second, std::uint64_t firstCount,
     return ReadFailedAt(number);
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Whether a writer may have changed the open file since opened was taken. Every write moves
-// the modification and the change time; the change time also catches a writer that sets
-// the modification time back. A change time moved together with the link count is a file
-// renamed over the path (or the file deleted): the open file's contents stay as they were.
-bool ChangedSince(int fd, const struct stat& opened) {
-    struct stat now {};
-    if (fstat(fd, &now) != 0) return true;
-    return now.st_size != opened.st_size || !SameTime(now.st_mtim, opened.st_mtim) ||
-           (!SameTime(now.st_ctim, opened.st_ctim) && now.st_nlink == opened.st_nlink);
+// Whether a writer may have changed the open file since it was opened.
+bool ChangedSinceOpened(const platform::ReadOnlyFile& file) {
+    platform::FileStamp now;
+    return !file.StampNow(now) || platform::WriterMayHaveChanged(file.Opened(), now);
 }
 
 }  // namespace
 
-ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
-                          const ReadSettings& settings) {
+ReadResult ReadInTwoParts(const platform::ReadOnlyFile& file, std::uint64_t split,
+                          TVectors& vectors, const ReadSettings& settings) {
     vectors.Clear();
     TVectors secondVectors;
     ReadResult second;
@@ -137,10 +124,10 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
     // first, or not at all when the first has stopped it.
     RunInTwoParts(true, [&](int part) {
         if (part == 1) {
-            second = ReadSecondPart(fd, split, secondVectors, settings, stopSecond);
+            second = ReadSecondPart(file, split, secondVectors, settings, stopSecond);
             return;
         }
-        first = ReadFirstPart(fd, split, vectors, settings);
+        first = ReadFirstPart(file, split, vectors, settings);
         // Only a first part read to the split, ending between vectors, is continued by the
         // second: otherwise the second thread's work is not needed.
         if (first.Result.Outcome != ReadOutcome::Ok || !first.ReachedSplit ||
@@ -156,7 +143,7 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
     if ((first.ReachedSplit && first.EndedInsideVector) ||
         first.Result.Outcome == ReadOutcome::OutOfMemory) {
         secondVectors.Clear();
-        return ReadSequentially(fd, vectors, settings);
+        return ReadSequentially(file, vectors, settings);
     }
     // An invalid number wholly before the split (the split line end ends its vector), or
     // data that ended before the split (a byte 26, or the file is shorter than it was).
@@ -179,19 +166,19 @@ ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
             break;
     }
     secondVectors.Clear();
-    return ReadSequentially(fd, vectors, settings);
+    return ReadSequentially(file, vectors, settings);
 }
 
-ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
+ReadResult ReadOpenFile(const platform::ReadOnlyFile& file, TVectors& vectors,
                         const ReadSettings& settings) {
-    const auto size = static_cast<std::uint64_t>(opened.st_size);
-    const std::uint64_t split = size >= settings.SplitThreshold ? FindSplit(fd, size) : 0;
-    const ReadResult result = split != 0 ? ReadInTwoParts(fd, split, vectors, settings)
-                                         : ReadSequentially(fd, vectors, settings);
+    const std::uint64_t size = file.Opened().Size;
+    const std::uint64_t split = size >= settings.SplitThreshold ? FindSplit(file, size) : 0;
+    const ReadResult result = split != 0 ? ReadInTwoParts(file, split, vectors, settings)
+                                         : ReadSequentially(file, vectors, settings);
     // Bytes read from a file that changed meanwhile may be cut anywhere, or mix old and new:
     // the reading fails for the vector that would have come next. (A reading that stopped at
     // an invalid number already fails for the vector being read, changed file or not.)
-    if (result.Outcome == ReadOutcome::Ok && ChangedSince(fd, opened)) {
+    if (result.Outcome == ReadOutcome::Ok && ChangedSinceOpened(file)) {
         return ReadFailedAt(std::uint64_t{vectors.Size()} + 1);
     }
     return result;

@@ -9,13 +9,12 @@
 // second's. When the guess fails, or memory runs short, the file is read again from the start
 // on one thread, so every outcome is the one-thread outcome.
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "analysis/data_reader.h"
+#include "analysis/platform_file.h"
 #include "analysis/reader_file_source.h"
 #include "analysis/reader_scanner.h"
 #include "analysis/vector_sink.h"
@@ -34,18 +33,17 @@ struct ReadSettings {
     VectorSink* Sink = nullptr;
 };
 
-// Reads the regular file fd, whose status was opened when it was opened, into vectors.
-// Nothing keeps other programs from writing the file meanwhile, so a reading that ends
-// (normally, at a byte 26 or at an invalid number) after the file's size, modification time
-// or change time moved is a failed read: InvalidNumber for the vector being read, or for
-// the count plus one after a normal end. Throws std::bad_alloc only when not even the
+// Reads the open regular file into vectors. Nothing keeps other programs from writing the
+// file meanwhile, so a reading that ends after a writer may have changed the file (see
+// platform::WriterMayHaveChanged) is a failed read: InvalidNumber for the vector being read,
+// or for the count plus one after a normal end. Throws std::bad_alloc only when not even the
 // one-thread reading can have its buffer.
-ReadResult ReadOpenFile(int fd, const struct stat& opened, TVectors& vectors,
+ReadResult ReadOpenFile(const platform::ReadOnlyFile& file, TVectors& vectors,
                         const ReadSettings& settings = {});
 
 // The two-part reading with the second part starting at split, which must directly follow a
 // LF of the file. Used by ReadOpenFile; open to tests so that they can place the split.
-ReadResult ReadInTwoParts(int fd, std::uint64_t split, TVectors& vectors,
-                          const ReadSettings& settings);
+ReadResult ReadInTwoParts(const platform::ReadOnlyFile& file, std::uint64_t split,
+                          TVectors& vectors, const ReadSettings& settings);
 
 }  // namespace morvik::reader

@@ -201,15 +201,12 @@ INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, AnimationFramesTest,
 // space may grow by 16 MiB, too little for the 64 MiB of paths or 32 MiB of new values of 4M
 // vectors.
 TEST(KeptPerVectorTest, WithoutRoomTheyAreNotKept) {
-    if (AddressSpaceLimitUntestable()) {
-        GTEST_SKIP()
-            << "AddressSanitizer or an emulator reserves the address space this test limits";
-    }
+    if (const char* whyNot = test::WhyNoAddressSpaceLimit()) GTEST_SKIP() << whyNot;
     const std::vector<DataVector> vectors(std::size_t{4} << 20, DataVector{1.5, -2});
     const Eigenvector pc{0x1.c9f25c5bfedd9p-1, 0x1.c9f25c5bfedd9p-2};
     ProjectionPaths paths;
     NewValues newValues;
-    const int code = RunWithAddressSpaceHeadroom(std::size_t{16} << 20, [&] {
+    const int code = test::RunWithAddressSpaceHeadroom(std::size_t{16} << 20, [&] {
         if (paths.TryCompute(pc, vectors)) return 1;
         if (!paths.Paths().empty()) return 2;
         if (newValues.TryCompute(pc, vectors)) return 3;

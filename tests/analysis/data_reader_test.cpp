@@ -1,14 +1,11 @@
 #include "analysis/data_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,13 +15,16 @@
 #include <iterator>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "analysis/platform_file.h"
 #include "analysis/reader_file_source.h"
 #include "analysis/reader_parallel.h"
 #include "analysis/reader_scanner.h"
 #include "common/address_space_limit.h"
+#include "common/system_files.h"
 
 namespace morvik {
 namespace {
@@ -307,9 +307,10 @@ TEST(ParseDataTest, FastPathsRoundLikeStrtodOnRandomNumbers) {
 // A temporary file on disk, removed at the end of the test.
 class TempPath {
   public:
-    explicit TempPath(const char* name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("morvik_reader_" + std::to_string(getpid()) + "_" + name)) {
+    explicit TempPath(std::string_view utf8Name)
+        : path_(
+              std::filesystem::temp_directory_path() /
+              std::filesystem::path(AsUtf8("morvik_reader_" + RunTag() + "_") + AsUtf8(utf8Name))) {
         std::filesystem::remove_all(path_);
     }
     ~TempPath() {
@@ -317,10 +318,22 @@ class TempPath {
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
-    const std::string& Get() const { return text_ = path_.string(); }
+    // The path in UTF-8, as paths cross the reader.
+    const std::string& Get() const {
+        const std::u8string utf8 = path_.u8string();
+        return text_ = std::string(utf8.begin(), utf8.end());
+    }
+    const std::filesystem::path& Path() const { return path_; }
     void Write(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
 
   private:
+    static std::u8string AsUtf8(std::string_view text) { return {text.begin(), text.end()}; }
+    // Tells the files of test runs at the same time apart.
+    static const std::string& RunTag() {
+        static const std::string tag = std::to_string(std::random_device{}());
+        return tag;
+    }
+
     std::filesystem::path path_;
     mutable std::string text_;
 };
@@ -345,13 +358,12 @@ TEST(ReadDataFileTest, SmallChunksGiveTheSameResults) {
         file.Write(c.bytes);
         for (std::size_t chunk : {1u, 2u, 3u, 7u, 63u, 64u, 65u}) {
             SCOPED_TRACE(chunk);
-            const int fd = open(file.Get().c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
+            const platform::ReadOnlyFile opened(file.Get());
+            ASSERT_TRUE(opened.IsOpen());
             TVectors vectors;
-            reader::FileSource source(fd, chunk);
+            reader::FileSource source(opened, chunk);
             reader::VectorScanner scanner(source, source.Begin());
             ExpectCase(c, scanner.ReadAll(vectors), vectors);
-            close(fd);
         }
     }
 }
@@ -444,15 +456,17 @@ TEST(ReadDataFileTest, ManyVectorsInFileOrder) {
 
 TEST(ReadDataFileTest, EverythingThatIsNotAReadableRegularFileCannotBeOpened) {
     TempPath directory("dir");
-    std::filesystem::create_directory(directory.Get());
-    TempPath fifo("fifo");
-    ASSERT_EQ(mkfifo(fifo.Get().c_str(), 0600), 0);
-    TempPath dangling("dangling");
-    std::filesystem::create_symlink("/nonexistent/morvik/target", dangling.Get());
+    std::filesystem::create_directory(directory.Path());
+    const test::SpecialFiles special = test::MakeSpecialFiles(directory.Path());
     TempPath missing("missing");
+    std::vector<std::string> paths = {"", missing.Get(), directory.Get(), "\xff\xfe.txt"};
+    paths.insert(paths.end(), special.Paths.begin(), special.Paths.end());
+    // A link to nothing, where the system lets this user make links.
+    TempPath dangling("dangling");
+    std::error_code noLinks;
+    std::filesystem::create_symlink("/nonexistent/morvik/target", dangling.Path(), noLinks);
+    if (!noLinks) paths.push_back(dangling.Get());
 
-    const std::string paths[] = {"",          missing.Get(), directory.Get(), fifo.Get(),
-                                 "/dev/zero", "/dev/null",   dangling.Get()};
     for (const std::string& path : paths) {
         TVectors vectors;
         ASSERT_TRUE(vectors.TryAppend({1, 2}));
@@ -462,37 +476,56 @@ TEST(ReadDataFileTest, EverythingThatIsNotAReadableRegularFileCannotBeOpened) {
     }
 }
 
-// A file without read permission. Root reads it anyway, so the reading then runs in a child
-// that has given up root.
-TEST(ReadDataFileTest, UnreadableFileCannotBeOpened) {
-    TempPath file("unreadable.txt");
-    file.Write("1 2\n");
-    ASSERT_EQ(chmod(file.Get().c_str(), 0), 0);
-    auto outcome = [&] {
-        TVectors vectors;
-        return ReadDataFile(file.Get(), vectors).Outcome;
+// Paths cross the reader as UTF-8, and every name a user can give a file opens: letters of
+// other scripts, characters beyond 16 bits, a long folder path.
+TEST(ReadDataFileTest, FilesNamedInAnyScriptOpen) {
+    const char* names[] = {
+        "\xce\xb4\xce\xb5\xce\xb4\xce\xbf\xce\xbc\xce\xad\xce\xbd\xce\xb1.txt",  // Greek
+        "\xe6\x95\xb0\xe6\x8d\xae.txt",                                          // Chinese
+        "scores \xf0\x9f\x93\x88.txt",                                           // an emoji
+        "caf\xc3\xa9 & \"quotes\" 'x'.txt",
     };
-    if (geteuid() != 0) {
-        EXPECT_EQ(outcome(), ReadOutcome::CannotOpen);
-        return;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TempPath file(name);
+        file.Write("1.5 -2\n3 4\n");
+        TVectors vectors;
+        ASSERT_EQ(ReadDataFile(file.Get(), vectors).Outcome, ReadOutcome::Ok);
+        ExpectSameVectors(Contents(vectors), {{1.5, -2}, {3, 4}});
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(outcome() == ReadOutcome::CannotOpen ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    TempPath folder("long");
+    std::filesystem::path deep = folder.Path();
+    for (int i = 0; i < 6; ++i) deep /= std::string(50, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "data.txt", std::ios::binary) << "5 6\n";
+    const std::u8string utf8 = (deep / "data.txt").u8string();
+    TVectors vectors;
+    ASSERT_EQ(ReadDataFile(std::string(utf8.begin(), utf8.end()), vectors).Outcome,
+              ReadOutcome::Ok);
+    ExpectSameVectors(Contents(vectors), {{5, 6}});
 }
 
-// /proc/self/mem is a regular file whose first read fails: a failed read is reported like an
-// invalid number of the vector being read, never as a successful empty reading.
+// A file without read permission, read by a user who is not its owner.
+TEST(ReadDataFileTest, UnreadableFileCannotBeOpened) {
+    if (const char* whyNot = test::WhyNoOtherUser()) GTEST_SKIP() << whyNot;
+    TempPath file("unreadable.txt");
+    file.Write("1 2\n");
+    test::MakeUnreadable(file.Path());
+    const int code = test::RunAsOtherUser([&] {
+        TVectors vectors;
+        return ReadDataFile(file.Get(), vectors).Outcome == ReadOutcome::CannotOpen ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A regular file whose first read fails: a failed read is reported like an invalid number of
+// the vector being read, never as a successful empty reading.
 TEST(ReadDataFileTest, FailingReadIsReportedForTheVectorBeingRead) {
+    const char* whyNot = nullptr;
+    const std::string path = test::FailingReadFile(whyNot);
+    if (whyNot != nullptr) GTEST_SKIP() << whyNot;
     TVectors vectors;
-    const ReadResult result = ReadDataFile("/proc/self/mem", vectors);
+    const ReadResult result = ReadDataFile(path, vectors);
     EXPECT_EQ(result.Outcome, ReadOutcome::InvalidNumber);
     EXPECT_EQ(result.FailedVector, 1u);
 }
@@ -509,13 +542,10 @@ TEST(ReadDataFileTest, ReadingReplacesEarlierContents) {
 // A reading that runs out of memory says so (in a child whose address space is limited to
 // 32 MiB more; the 64 MiB of vectors of these 16 MiB of text do not fit).
 TEST(ParseDataTest, ExhaustedMemoryIsOutOfMemory) {
-    if (AddressSpaceLimitUntestable()) {
-        GTEST_SKIP()
-            << "AddressSanitizer or an emulator reserves the address space this test limits";
-    }
+    if (const char* whyNot = test::WhyNoAddressSpaceLimit()) GTEST_SKIP() << whyNot;
     std::string bytes;
     for (int i = 0; i < (1 << 22); ++i) bytes += "1 2\n";
-    const int code = RunWithAddressSpaceHeadroom(std::size_t{32} << 20, [&] {
+    const int code = test::RunWithAddressSpaceHeadroom(std::size_t{32} << 20, [&] {
         TVectors vectors;
         return ParseData(bytes, vectors).Outcome == ReadOutcome::OutOfMemory ? 0 : 1;
     });
@@ -570,16 +600,13 @@ class RecordingSink final : public VectorSink {
 // reading went (two parts, the first part alone, or again on one thread).
 ReadResult ReadTwoParts(const std::string& path, std::uint64_t split, TVectors& vectors,
                         std::size_t chunk, std::uint64_t maxCount = reader::kMaxVectorCount) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(fd, 0);
+    const platform::ReadOnlyFile file(path);
+    EXPECT_TRUE(file.IsOpen());
     RecordingSink sink;
     reader::ReadSettings settings{1, chunk, maxCount, {}};
     settings.Sink = &sink;
-    struct stat status {};
-    EXPECT_EQ(fstat(fd, &status), 0);
-    const ReadResult result = split == 0 ? reader::ReadOpenFile(fd, status, vectors, settings)
-                                         : reader::ReadInTwoParts(fd, split, vectors, settings);
-    close(fd);
+    const ReadResult result = split == 0 ? reader::ReadOpenFile(file, vectors, settings)
+                                         : reader::ReadInTwoParts(file, split, vectors, settings);
     if (result.Outcome == ReadOutcome::Ok) ExpectSameVectors(sink.Taken(), Contents(vectors));
     return result;
 }
@@ -775,40 +802,40 @@ TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
     TempPath file("changing.txt");
     TempPath other("other.txt");
     const std::string bytes = "1 2\n3 4\n5 6\n7 8.25\n";
-    const std::string path = file.Get();
     struct ChangeCase {
         const char* name;
         std::function<void()> change;
         ReadResult expected;
     };
-    const timespec later[2] = {{0, UTIME_OMIT}, {1234567890, 0}};
+    const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
     const ChangeCase cases[] = {
         {"shrunk to a line end",
-         [&] { ASSERT_EQ(truncate(path.c_str(), 12), 0); },
+         [&] { std::filesystem::resize_file(file.Path(), 12); },
          {ReadOutcome::InvalidNumber, 4}},
         // The last vector would be (7, 8.2), which the file never held.
         {"cut inside a number",
-         [&] { ASSERT_EQ(truncate(path.c_str(), 17), 0); },
+         [&] { std::filesystem::resize_file(file.Path(), 17); },
          {ReadOutcome::InvalidNumber, 5}},
         {"grew",
-         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "9 10\n"; },
+         [&] { std::ofstream(file.Path(), std::ios::binary | std::ios::app) << "9 10\n"; },
          {ReadOutcome::InvalidNumber, 6}},
         // Same size; the modification time is set, as a timestamp's granularity may hide a
         // write that follows the opening too closely.
         {"rewritten in place",
          [&] {
-             const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(pwrite(fd, "9", 1, 12), 1);
-             ASSERT_EQ(futimens(fd, later), 0);
-             close(fd);
+             {
+                 std::fstream rewrite(file.Path(), std::ios::binary | std::ios::in | std::ios::out);
+                 rewrite.seekp(12);
+                 rewrite << '9';
+             }
+             std::filesystem::last_write_time(file.Path(), later);
          },
          {ReadOutcome::InvalidNumber, 5}},
         // The open file is still read whole.
         {"another file renamed over the path",
          [&] {
              other.Write("100 200\n");
-             ASSERT_EQ(rename(other.Get().c_str(), path.c_str()), 0);
+             std::filesystem::rename(other.Path(), file.Path());
          },
          {ReadOutcome::Ok, 0}},
     };
@@ -823,13 +850,10 @@ TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
             settings.BeforeRead = [&](std::uint64_t offset) {
                 if (offset >= 12) std::call_once(changed, c.change);
             };
-            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
-            struct stat opened {};
-            ASSERT_EQ(fstat(fd, &opened), 0);
+            const platform::ReadOnlyFile opened(file.Get());
+            ASSERT_TRUE(opened.IsOpen());
             TVectors vectors;
-            const ReadResult result = reader::ReadOpenFile(fd, opened, vectors, settings);
-            close(fd);
+            const ReadResult result = reader::ReadOpenFile(opened, vectors, settings);
             EXPECT_EQ(result.Outcome, c.expected.Outcome);
             EXPECT_EQ(result.FailedVector, c.expected.FailedVector);
             if (result.Outcome == ReadOutcome::Ok) {

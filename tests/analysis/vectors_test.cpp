@@ -151,11 +151,8 @@ TEST(TVectorsTest, AppendAllJoinsArraysInOrder) {
 // When memory runs out TryAppend says so and keeps what it had; it settles for smaller
 // growth steps first, so nearly all of the available memory gets used.
 TEST(TVectorsTest, AppendReportsExhaustedMemoryAndKeepsContents) {
-    if (AddressSpaceLimitUntestable()) {
-        GTEST_SKIP()
-            << "AddressSanitizer or an emulator reserves the address space this test limits";
-    }
-    const int code = RunWithAddressSpaceHeadroom(std::size_t{75} << 20, [] {
+    if (const char* whyNot = test::WhyNoAddressSpaceLimit()) GTEST_SKIP() << whyNot;
+    const int code = test::RunWithAddressSpaceHeadroom(std::size_t{75} << 20, [] {
         TVectors vectors;
         std::size_t count = 0;
         while (vectors.TryAppend(Numbered(count))) {

@@ -43,14 +43,10 @@ struct Record {
 // Room for the sort that is not cleared first: every slot is written before it is read. Large
 // blocks ask for huge pages, as faulting in small pages one by one costs more than the sorting.
 template <class T>
-struct FreeMemory {
-    void operator()(T* p) const { std::free(p); }
-};
-template <class T>
-std::unique_ptr<T[], FreeMemory<T>> UninitialisedArray(std::size_t n) {
+std::unique_ptr<T[], FreeLargeArray> UninitialisedArray(std::size_t n) {
     void* p = TryAllocateLarge(n * sizeof(T));
     if (!p) throw std::bad_alloc();
-    return std::unique_ptr<T[], FreeMemory<T>>(static_cast<T*>(p));
+    return std::unique_ptr<T[], FreeLargeArray>(static_cast<T*>(p));
 }
 
 // Small ranges are cheaper to sort by insertion than to distribute.

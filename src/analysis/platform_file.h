@@ -1,0 +1,68 @@
+#pragma once
+// The data file as the reader needs it from the system: opened by a UTF-8 path, only when it
+// is a regular file and without ever waiting on a FIFO or a device, read at given offsets
+// (from two threads at once), and asked afterwards whether a writer may have changed it. One
+// implementation per system family, chosen by the build: POSIX (Linux and the other POSIX
+// systems; standard C++ alone has no positioned reads and no way to refuse a FIFO without
+// blocking) and Windows.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace morvik::platform {
+
+// A point in time as the system stamps files, compared only for equality.
+struct FileTime {
+    std::int64_t Whole = 0;
+    std::int64_t Fraction = 0;
+    friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+// What the system tells of an open file that moves when someone writes it.
+struct FileStamp {
+    std::uint64_t Size = 0;
+    FileTime Modified;  // the last write
+    FileTime Changed;   // the last change of contents or of the file's entry (links, times)
+    std::uint64_t Links = 0;
+};
+
+// Whether a writer may have changed an open file between two stamps. Every write moves the
+// modification and the change time; the change time also catches a writer that sets the
+// modification time back. A change time moved together with the link count is another file
+// renamed over the path (or the file deleted): the open file's contents stay as they were.
+inline bool WriterMayHaveChanged(const FileStamp& opened, const FileStamp& now) {
+    return now.Size != opened.Size || now.Modified != opened.Modified ||
+           (now.Changed != opened.Changed && now.Links == opened.Links);
+}
+
+class ReadOnlyFile {
+  public:
+    // Opens the file at utf8Path (on Windows as UTF-16, so that every name opens). Not open
+    // when the path is empty, names nothing, cannot be read or is not a regular file.
+    explicit ReadOnlyFile(const std::string& utf8Path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return open_; }
+    // The stamp taken when the file was opened.
+    const FileStamp& Opened() const { return opened_; }
+
+    // Reads up to bytes at offset into buffer: the count read, 0 at the end of the file, -1
+    // when the read fails. Safe to call from two threads at once.
+    std::ptrdiff_t ReadAt(char* buffer, std::size_t bytes, std::uint64_t offset) const;
+
+    // The file's stamp now; false when the system cannot tell.
+    bool StampNow(FileStamp& stamp) const;
+
+    // Hints that the file will be read from start to end.
+    void AdviseSequentialReading() const;
+
+  private:
+    std::intptr_t handle_ = -1;  // a file descriptor or a Windows HANDLE
+    bool open_ = false;
+    FileStamp opened_;
+};
+
+}  // namespace morvik::platform

@@ -1,0 +1,78 @@
+// The data file on POSIX systems: a descriptor, pread() and fstat().
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "analysis/platform_file.h"
+
+namespace morvik::platform {
+
+namespace {
+
+// Seconds and nanoseconds of a stat time; the field names differ between systems.
+template <class Status>
+FileTime ModifiedOf(const Status& s) {
+#if defined(__APPLE__)
+    return {s.st_mtimespec.tv_sec, s.st_mtimespec.tv_nsec};
+#else
+    return {s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
+#endif
+}
+
+template <class Status>
+FileTime ChangedOf(const Status& s) {
+#if defined(__APPLE__)
+    return {s.st_ctimespec.tv_sec, s.st_ctimespec.tv_nsec};
+#else
+    return {s.st_ctim.tv_sec, s.st_ctim.tv_nsec};
+#endif
+}
+
+bool Stamp(int fd, FileStamp& stamp, bool* regular = nullptr) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return false;
+    if (regular != nullptr) *regular = S_ISREG(status.st_mode);
+    stamp.Size = static_cast<std::uint64_t>(status.st_size);
+    stamp.Modified = ModifiedOf(status);
+    stamp.Changed = ChangedOf(status);
+    stamp.Links = static_cast<std::uint64_t>(status.st_nlink);
+    return true;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& utf8Path) {
+    if (utf8Path.empty()) return;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
+    const int fd = open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    handle_ = fd;
+    bool regular = false;
+    open_ = Stamp(fd, opened_, &regular) && regular;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+std::ptrdiff_t ReadOnlyFile::ReadAt(char* buffer, std::size_t bytes, std::uint64_t offset) const {
+    ssize_t got;
+    do {
+        got = pread(static_cast<int>(handle_), buffer, bytes, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+}
+
+bool ReadOnlyFile::StampNow(FileStamp& stamp) const {
+    return Stamp(static_cast<int>(handle_), stamp);
+}
+
+void ReadOnlyFile::AdviseSequentialReading() const {
+#if defined(POSIX_FADV_SEQUENTIAL)
+    posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+}  // namespace morvik::platform

@@ -1,0 +1,83 @@
+// The test helpers of POSIX systems: fork, setrlimit, setuid, mkfifo and /dev, /proc.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/address_space_limit.h"
+#include "common/system_files.h"
+#include "common/under_address_sanitizer.h"
+
+namespace morvik::test {
+
+namespace {
+
+// Runs body in a forked child prepared by prepare (false: exit code 100).
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (!prepare()) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+const char* WhyNoAddressSpaceLimit() {
+    if (AddressSpaceLimitUntestable()) {
+        return "AddressSanitizer or an emulator reserves the address space this test limits";
+    }
+    return nullptr;
+}
+
+int RunWithAddressSpaceHeadroom(std::size_t headroom, const std::function<int()>& body) {
+    const auto limit = [headroom] {
+        std::size_t pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t bytes = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
+        const rlimit rl{bytes, bytes};
+        return pages != 0 && setrlimit(RLIMIT_AS, &rl) == 0;
+    };
+    return RunInChild(limit, body);
+}
+
+SpecialFiles MakeSpecialFiles(const std::filesystem::path& folder) {
+    const std::string fifo = (folder / "fifo").string();
+    SpecialFiles files{{"/dev/zero", "/dev/null"}, nullptr};
+    if (mkfifo(fifo.c_str(), 0600) == 0) {
+        files.Paths.push_back(fifo);
+        files.Keep = std::shared_ptr<void>(nullptr, [fifo](void*) { unlink(fifo.c_str()); });
+    }
+    return files;
+}
+
+std::string FailingReadFile(const char*& whyNot) {
+    whyNot = nullptr;
+    return "/proc/self/mem";
+}
+
+const char* WhyNoOtherUser() {
+    return nullptr;
+}
+
+// Root reads every file, so root's test reads in a child that has given up root.
+int RunAsOtherUser(const std::function<int()>& body) {
+    if (geteuid() != 0) return body();
+    return RunInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; }, body);
+}
+
+void MakeUnreadable(const std::filesystem::path& file) {
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+}
+
+}  // namespace morvik::test
