@@ -89,4 +89,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 include(CPack)
 
 # Debian hardens its programs with immediate binding; the linker's other defaults already match.
-target_link_options(morvik PRIVATE LINKER:-z,now)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_link_options(morvik PRIVATE LINKER:-z,now)
+endif()

@@ -483,7 +483,7 @@ TEST(ReadDataFileTest, FilesNamedInAnyScriptOpen) {
         "\xce\xb4\xce\xb5\xce\xb4\xce\xbf\xce\xbc\xce\xad\xce\xbd\xce\xb1.txt",  // Greek
         "\xe6\x95\xb0\xe6\x8d\xae.txt",                                          // Chinese
         "scores \xf0\x9f\x93\x88.txt",                                           // an emoji
-        "caf\xc3\xa9 & \"quotes\" 'x'.txt",
+        "caf\xc3\xa9 & 'x' (1).txt",
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -831,11 +831,13 @@ TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
              std::filesystem::last_write_time(file.Path(), later);
          },
          {ReadOutcome::InvalidNumber, 5}},
-        // The open file is still read whole.
+        // The open file is still read whole. (Windows may refuse to replace an open file;
+        // the reading is then whole as well.)
         {"another file renamed over the path",
          [&] {
              other.Write("100 200\n");
-             std::filesystem::rename(other.Path(), file.Path());
+             std::error_code refused;
+             std::filesystem::rename(other.Path(), file.Path(), refused);
          },
          {ReadOutcome::Ok, 0}},
     };
