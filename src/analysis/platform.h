@@ -1,8 +1,9 @@
 #pragma once
-// The memory calls beyond standard C++ that the data arrays use to be fast on Linux (growing
-// memory by remapping pages, huge pages), with a portable fallback of plain allocation and
-// copying. The build picks one (MORVIK_PORTABLE_PLATFORM, always on where the system is not
-// Linux). The data file's calls are in platform_file.h.
+// The memory calls beyond standard C++ that the data arrays use to be fast: on Linux growing
+// memory by remapping pages and huge pages (platform_linux.cpp), on Windows reserving address
+// space to grow into (platform_windows.cpp), elsewhere a portable fallback of plain allocation
+// and copying (platform_portable.cpp; MORVIK_PORTABLE_PLATFORM chooses it anywhere). The data
+// file's calls are in platform_file.h.
 
 #include <cstddef>
 

@@ -1,25 +1,16 @@
-#include "analysis/platform.h"
-
-#include <cstdlib>
-#include <cstring>
-
-#if defined(_WIN32)
-#include <malloc.h>
-#endif
-
-#if !MORVIK_PORTABLE_PLATFORM
+// The memory calls on Linux: anonymous mappings that grow and move by remapping their pages,
+// huge pages on request.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/platform.h"
 
 namespace morvik::platform {
-
-#if !MORVIK_PORTABLE_PLATFORM
-
-// Linux: anonymous mappings that grow and move by remapping their pages.
 
 std::size_t PageSize() {
     static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -69,51 +60,6 @@ void ReturnLargeBlocksToTheSystem() {
 #endif
 }
 
-#else
-
-// Elsewhere: the C allocator; growing may copy.
-
-std::size_t PageSize() {
-    return 4096;
-}
-
-void* AllocateBlock(std::size_t bytes) {
-    return std::malloc(bytes);
-}
-
-void FreeBlock(void* block, std::size_t) {
-    std::free(block);
-}
-
-void* GrowBlock(void* block, std::size_t, std::size_t newBytes, std::size_t) {
-    return std::realloc(block, newBytes);
-}
-
-bool MoveBlockInto(void* block, std::size_t, std::size_t keptBytes, void* target) {
-    std::memcpy(target, block, keptBytes);
-    std::free(block);
-    return true;
-}
-
-void AdviseHugePages(void*, std::size_t) {}
-
-void ReturnLargeBlocksToTheSystem() {}
-
-#endif
-
-// Aligned blocks: the C library's aligned_alloc, which the Windows C runtime lacks.
-#if defined(_WIN32)
-
-void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
-    return _aligned_malloc(bytes, alignment);
-}
-
-void FreeAligned(void* block) {
-    _aligned_free(block);
-}
-
-#else
-
 void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
     return std::aligned_alloc(alignment, bytes);
 }
@@ -121,7 +67,5 @@ void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
 void FreeAligned(void* block) {
     std::free(block);
 }
-
-#endif
 
 }  // namespace morvik::platform
