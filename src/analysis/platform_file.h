@@ -65,4 +65,19 @@ class ReadOnlyFile {
     FileStamp opened_;
 };
 
+// What a save would replace at a path (UTF-8, as above).
+enum class SaveTarget {
+    Absent,       // nothing there yet: a new file
+    Writable,     // a regular file that this user may write
+    NotRegular,   // a folder, a FIFO, a device (Windows: a reserved name, \\.\...), a socket
+    NotWritable,  // a regular file that may not be written (see error)
+};
+struct SaveTargetCheck {
+    SaveTarget Kind = SaveTarget::Absent;
+    int Error = 0;  // for NotWritable: the errno value that says why
+};
+// A file without any write permission counts as not writable even for a user (root) whom the
+// system would let write it.
+SaveTargetCheck CheckSaveTarget(const std::string& utf8Path);
+
 }  // namespace morvik::platform

@@ -69,6 +69,19 @@ bool ReadOnlyFile::StampNow(FileStamp& stamp) const {
     return Stamp(static_cast<int>(handle_), stamp);
 }
 
+SaveTargetCheck CheckSaveTarget(const std::string& utf8Path) {
+    struct stat target {};
+    if (::stat(utf8Path.c_str(), &target) != 0) return {SaveTarget::Absent, 0};
+    // A FIFO, a device, a socket or a folder (also behind a symlink) is neither replaced by a
+    // regular file nor opened: opening a FIFO for writing would wait for a reader.
+    if (!S_ISREG(target.st_mode)) return {SaveTarget::NotRegular, 0};
+    if (access(utf8Path.c_str(), W_OK) != 0) return {SaveTarget::NotWritable, errno};
+    if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return {SaveTarget::NotWritable, EACCES};
+    }
+    return {SaveTarget::Writable, 0};
+}
+
 void ReadOnlyFile::AdviseSequentialReading() const {
 #if defined(POSIX_FADV_SEQUENTIAL)
     posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_SEQUENTIAL);

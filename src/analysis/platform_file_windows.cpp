@@ -2,8 +2,10 @@
 // file's basic and standard information.
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
+#include "analysis/device_names.h"
 #include "analysis/platform_file.h"
 
 namespace morvik::platform {
@@ -92,6 +94,26 @@ std::ptrdiff_t ReadOnlyFile::ReadAt(char* buffer, std::size_t bytes, std::uint64
 
 bool ReadOnlyFile::StampNow(FileStamp& stamp) const {
     return Stamp(AsHandle(handle_), stamp);
+}
+
+SaveTargetCheck CheckSaveTarget(const std::string& utf8Path) {
+    // A reserved name opens its device in every folder, whether a file of that name shows
+    // there or not.
+    if (NamesWindowsDevice(utf8Path)) return {SaveTarget::NotRegular, 0};
+    const std::wstring path = WidePath(utf8Path);
+    WIN32_FILE_ATTRIBUTE_DATA target{};
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &target)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || path.empty()) {
+            return {SaveTarget::Absent, 0};
+        }
+        return {SaveTarget::NotWritable, EACCES};
+    }
+    if (target.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+        return {SaveTarget::NotRegular, 0};
+    }
+    if (target.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return {SaveTarget::NotWritable, EACCES};
+    return {SaveTarget::Writable, 0};
 }
 
 // Given to CreateFileW as FILE_FLAG_SEQUENTIAL_SCAN already.

@@ -1,14 +1,12 @@
 #include "windows/safe_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/platform_file.h"
 #include "windows/printable_name.h"
 
 namespace morvik {
@@ -23,26 +21,32 @@ QString SystemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A commit that failed for lack of room or a device error is a failed write, not a file that
+// could not be created. (Windows has no disk quota error of its own.)
+bool IsWriteFailure(int error) {
+#if defined(EDQUOT)
+    if (error == EDQUOT) return true;
+#endif
+    return error == ENOSPC || error == EFBIG || error == EIO;
+}
+
 }  // namespace
 
 QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QByteArray native = QFile::encodeName(absolute);
-    struct stat target {};
-    if (::stat(native.constData(), &target) == 0) {
-        // A FIFO, a device, a socket or a folder (also behind a symlink) is neither replaced
-        // by a regular file nor opened: opening a FIFO for writing would wait for a reader.
-        if (!S_ISREG(target.st_mode)) {
+    // A FIFO, a device or a folder is neither replaced by a regular file nor opened (opening
+    // a FIFO for writing would wait for a reader); the rename below would replace a read-only
+    // file, so such a target stays refused.
+    const morvik::platform::SaveTargetCheck target =
+        morvik::platform::CheckSaveTarget(absolute.toUtf8().toStdString());
+    switch (target.Kind) {
+        case morvik::platform::SaveTarget::NotRegular:
             return CannotCreate(absolute, QStringLiteral("Not a regular file"));
-        }
-        // The rename below would replace a read-only file; such a target stays refused, also
-        // for root, whom access() lets write anything: a file without any write permission
-        // is read-only.
-        if (::access(native.constData(), W_OK) != 0)
-            return CannotCreate(absolute, SystemReason(errno));
-        if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            return CannotCreate(absolute, SystemReason(EACCES));
-        }
+        case morvik::platform::SaveTarget::NotWritable:
+            return CannotCreate(absolute, SystemReason(target.Error));
+        case morvik::platform::SaveTarget::Absent:
+        case morvik::platform::SaveTarget::Writable:
+            break;
     }
     QSaveFile file(absolute);
     // A writable file in a folder that takes no temporary file is written in place instead
@@ -67,9 +71,8 @@ QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
     errno = 0;
     if (!file.commit()) {
         const int error = errno != 0 ? errno : EIO;
-        return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO
-                   ? QStringLiteral("Stream write error.")
-                   : CannotCreate(absolute, SystemReason(error));
+        return IsWriteFailure(error) ? QStringLiteral("Stream write error.")
+                                     : CannotCreate(absolute, SystemReason(error));
     }
     return QString();
 }
