@@ -5,11 +5,13 @@
 #include "analysis/platform.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/run_settings.h"
 
 int main(int argc, char* argv[]) {
     morvik::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvik"));
+    const morvik::RunOnlySettings nothingKept;
     TForm1 form1;
     TForm2 form2(&form1);
     form1.SetAboutWindow(&form2);

@@ -68,4 +68,8 @@ void FreeAligned(void* block) {
     std::free(block);
 }
 
+void KeepUserSettingsIn(const std::string&) {}
+
+void ReleaseUserSettings() {}
+
 }  // namespace morvik::platform

@@ -53,4 +53,8 @@ void FreeAligned(void* block) {
 #endif
 }
 
+void KeepUserSettingsIn(const std::string&) {}
+
+void ReleaseUserSettings() {}
+
 }  // namespace morvik::platform
