@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/address_space_limit.h"
+#include "common/file_size_limit.h"
 #include "common/system_files.h"
 #include "common/under_address_sanitizer.h"
 
@@ -78,6 +80,25 @@ int RunAsOtherUser(const std::function<int()>& body) {
 
 void MakeUnreadable(const std::filesystem::path& file) {
     std::filesystem::permissions(file, std::filesystem::perms::none);
+}
+
+const char* WhyNoFileSizeLimit() {
+    return nullptr;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    previous_[0] = old.rlim_cur;
+    previous_[1] = old.rlim_max;
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{static_cast<rlim_t>(bytes), old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    const rlimit old{static_cast<rlim_t>(previous_[0]), static_cast<rlim_t>(previous_[1])};
+    setrlimit(RLIMIT_FSIZE, &old);
 }
 
 }  // namespace morvik::test

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/address_space_limit.h"
+#include "common/file_size_limit.h"
 #include "common/system_files.h"
 
 namespace morvik::test {
@@ -44,5 +45,13 @@ int RunAsOtherUser(const std::function<int()>&) {
 }
 
 void MakeUnreadable(const std::filesystem::path&) {}
+
+const char* WhyNoFileSizeLimit() {
+    return "Windows has no limit on the size of the files a process writes";
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
 
 }  // namespace morvik::test

@@ -1,12 +1,14 @@
 // One whole walk through the program, for memory checkers: open a data file through the open
 // dialog, steps 1 to 6 (hiding and showing the projection lines in step 5), back to 5 and on
 // to 6 again, zoom, scroll and restore the chart, save the report and the chart through their
-// dialogs into a temporary folder, close. The animation pauses are skipped. Exits 0 when
-// every step did what it should, 1 otherwise.
+// dialogs into a temporary folder (or into the given folder, where they stay: the reference
+// that the Windows walk's saved report is held against), close. The animation pauses are
+// skipped. Exits 0 when every step did what it should, 1 otherwise.
 //
-// Usage: walk_main <data file>
+// Usage: walk_main <data file> [<folder for report.txt and chart.bmp>]
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +43,7 @@ void ZoomScrollRestore(morvik::chart::ChartWidget* chart) {
     QApplication::processEvents();
 }
 
-bool Walk(const QString& dataFile) {
+bool Walk(const QString& dataFile, const QString& keptIn) {
     ShownForm f;
     const morvik::PauseFunction sleep = morvik::SetPauseFunction([](int) {});
     QPushButton* next = f.button("btnNext");
@@ -77,7 +79,8 @@ bool Walk(const QString& dataFile) {
     ok &= Check(f.form().ReportLines() == step6, "step 6 again");
     ZoomScrollRestore(f.form().Chart());
 
-    const QTemporaryDir outputDir;
+    const QTemporaryDir temporaryDir;
+    const QDir outputDir(keptIn.isEmpty() ? temporaryDir.path() : keptIn);
     const QString report = outputDir.filePath(QStringLiteral("report.txt"));
     const QString chart = outputDir.filePath(QStringLiteral("chart.bmp"));
     {
@@ -98,9 +101,10 @@ bool Walk(const QString& dataFile) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: walk_main <data file>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: walk_main <data file> [<folder for the saved files>]\n");
         return 2;
     }
-    return Walk(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()) ? 0 : 1;
+    const QString keptIn = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    return Walk(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(), keptIn) ? 0 : 1;
 }

@@ -1,7 +1,5 @@
 // The main window's own commands and resize rules: opening through the dialog, saving the
 // report and the chart, About, and the square chart.
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +12,7 @@
 #include <csignal>
 
 #include "chart/view/chart_widget.h"
+#include "common/file_size_limit.h"
 #include "support/window_test_support.h"
 
 using namespace morvik::testing;
@@ -91,17 +90,13 @@ class CommandsTest : public QObject {
         DataFiles files;
         f.form().OpenFile(files.write("a.txt", NumberedVectors(50)));
         const QString kept = files.write("kept.txt", "previous contents\n");
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        const rlimit small{64, old.rlim_max};
-        signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
+        if (const char* whyNot = morvik::test::WhyNoFileSizeLimit()) QSKIP(whyNot);
         MessageBoxAnswerer boxes;
         {
+            const morvik::test::FileSizeLimit full(64);
             FileDialogAnswerer answerer(kept);
             f.button("btnSaveCalc")->click();
         }
-        setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(boxes.seen().size(), std::size_t{2});  // the overwrite question, then the error
         QCOMPARE(boxes.seen()[1].text, QStringLiteral("Stream write error."));
         QCOMPARE(ReadAll(kept), QByteArray("previous contents\n"));

@@ -1,6 +1,4 @@
 // Writing a file safely: the messages of a failed save, and the previous file left whole.
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "common/file_size_limit.h"
 #include "support/window_test_support.h"
 #include "windows/safe_file.h"
 
@@ -73,13 +72,12 @@ class SafeFileTest : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("kept.txt");
         QCOMPARE(morvik::WriteFileSafely(path, "previous contents\n"), QString());
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        const rlimit small{64, old.rlim_max};
-        signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        const QString message = morvik::WriteFileSafely(path, QByteArray(1000, 'x'));
-        setrlimit(RLIMIT_FSIZE, &old);
+        if (const char* whyNot = morvik::test::WhyNoFileSizeLimit()) QSKIP(whyNot);
+        QString message;
+        {
+            const morvik::test::FileSizeLimit full(64);
+            message = morvik::WriteFileSafely(path, QByteArray(1000, 'x'));
+        }
         QCOMPARE(message, QStringLiteral("Stream write error."));
         QCOMPARE(ReadAll(path), QByteArray("previous contents\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"kept.txt"}));
