@@ -4,6 +4,7 @@
 // are printed at the end.
 
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -225,6 +227,61 @@ BENCHMARK_CAPTURE(BM_ReadFromCharsBaseline, long17, NumberKind::Long)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The numbers the reader's fast paths leave to its general case, one by one from memory:
+// 17 significant digits with a power of ten far beyond 27, and 25 significant digits. The
+// reader's whole number path (ParseNumber), and the two conversions its general case can
+// call, std::from_chars (libstdc++'s) and fast_float.
+const std::vector<std::string>& GeneralCaseNumbers() {
+    static const std::vector<std::string> numbers = [] {
+        std::mt19937_64 random(99);
+        std::uniform_real_distribution<double> significand(1.0, 2.0);
+        std::uniform_int_distribution<int> farExponent(200, 1000);
+        std::uniform_int_distribution<int> anyExponent(-1000, 1000);
+        std::vector<std::string> texts;
+        char text[64];
+        for (int i = 0; i < 100000; ++i) {
+            const bool longMantissa = i % 2 == 1;
+            const int exponent = longMantissa        ? anyExponent(random)
+                                 : random() % 2 == 0 ? farExponent(random)
+                                                     : -farExponent(random);
+            const double value = std::ldexp(significand(random), exponent);
+            const auto end = std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::scientific, longMantissa ? 24 : 16);
+            texts.emplace_back(text, end.ptr);
+        }
+        return texts;
+    }();
+    return numbers;
+}
+
+bool ConvertWithStdFromChars(const char* begin, const char* end, double& value) {
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+bool ConvertWithFastFloat(const char* begin, const char* end, double& value) {
+    const auto result = fast_float::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+template <bool (*Convert)(const char*, const char*, double&)>
+void BM_GeneralCaseNumbers(benchmark::State& state) {
+    const std::vector<std::string>& numbers = GeneralCaseNumbers();
+    for (auto _ : state) {
+        for (const std::string& text : numbers) {
+            double value = 0;
+            if (!Convert(text.data(), text.data() + text.size(), value)) {
+                state.SkipWithError("a number did not convert");
+                return;
+            }
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(numbers.size()));
+}
+BENCHMARK_TEMPLATE(BM_GeneralCaseNumbers, morvik::reader::ParseNumber);
+BENCHMARK_TEMPLATE(BM_GeneralCaseNumbers, ConvertWithStdFromChars);
+BENCHMARK_TEMPLATE(BM_GeneralCaseNumbers, ConvertWithFastFloat);
 
 // The vector loop alone, on one thread from bytes in memory (no file, no page cache): lines
 // read 64 bytes at a time where the processor can (BM_ScanLines), against the byte-by-byte scan

@@ -4,8 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev googletest
+  clang libclang-rt-dev clang-14 libc++-14-dev libc++abi-14-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth valgrind
 )

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/package}
 bash scripts/install-packages.sh build-essential cmake ninja-build pkg-config \
-  qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev file
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfast-float-dev dpkg-dev file
 configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 [ -f "$build_dir/CMakeCache.txt" ] || configure+=(-DMORVIK_BUILD_TESTS=OFF -DMORVIK_BUILD_BENCH=OFF)
 cmake -S . -B "$build_dir" "${configure[@]}" >/dev/null

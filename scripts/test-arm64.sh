@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-packages=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64)
+packages=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libfast-float-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

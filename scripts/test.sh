@@ -3,7 +3,8 @@
 # build, a portable build with the portable extended type and without the Linux memory calls,
 # then one under AddressSanitizer + UndefinedBehaviorSanitizer), the chart and window suites
 # once more under a comma locale, builds and tests the Qt-free layers alone without Qt, the
-# Qt-free core for ARM64 under qemu, and fuzzes the data file reader for a short while.
+# Qt-free core for ARM64 under qemu and with clang and libc++, and fuzzes the data file
+# reader for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -46,6 +47,25 @@ echo "portable step reports identical to x87 ($(wc -l <build/portable/reports.tx
 
 echo "== ARM64: the Qt-free core and its tests under qemu, step reports against x86-64"
 bash scripts/test-arm64.sh
+
+echo "== the Qt-free core with clang and libc++"
+# Another compiler and standard library: code that builds only with GCC and libstdc++, or
+# gives other results with libc++, fails here. Debian's libgtest is built for libstdc++, so
+# GoogleTest is built for libc++ from its sources (once, then reused from the cache).
+gtest_libcxx=$(CXX=clang++-14 bash scripts/build-gtest.sh clang14-libcxx \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++)
+CXX=clang++-14 cmake -S . -B build/libcxx -G Ninja --no-warn-unused-cli \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_PREFIX_PATH="$gtest_libcxx" \
+  -DMORVIK_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake --build build/libcxx -j "$jobs"
+ctest --test-dir build/libcxx --output-on-failure --no-tests=error -j "$jobs"
+# The step reports with libc++, byte for byte against the release build's (libstdc++).
+for build in release libcxx; do
+  build/$build/tests/analysis/print_step_reports examples/*.txt >build/libcxx/reports-$build.txt
+  build/$build/tests/analysis/print_step_reports --generated 1000 >>build/libcxx/reports-$build.txt
+done
+cmp build/libcxx/reports-release.txt build/libcxx/reports-libcxx.txt
+echo "libc++ step reports identical to libstdc++ ($(wc -l <build/libcxx/reports-libcxx.txt) lines)"
 
 echo "== one whole walk under valgrind memcheck"
 bash tests/valgrind/run-walk.sh build/release

@@ -65,7 +65,8 @@ DimensionMeans SubtractMeans(const TVectors& vectors, std::uint32_t count, TVect
         const double y = static_cast<double>(in[i].Y - meanY);
         out[i].X = x;
         out[i].Y = y;
-        allFinite &= std::isfinite(x) & std::isfinite(y);
+        allFinite &= std::isfinite(x);  // compound assignments: no short circuit, no branch
+        allFinite &= std::isfinite(y);
     }
     if (!allFinite) throw NumericError();
     return means;

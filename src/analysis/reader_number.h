@@ -2,8 +2,10 @@
 // Checks one number of a data file against the number syntax and converts it to the
 // correctly rounded double. Private to the data file reader.
 
+#include <fast_float/fast_float.h>
+
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
@@ -130,7 +132,6 @@ inline constexpr std::int64_t kExponentCap = 100000000;
 struct DecimalNumber {
     std::uint64_t digits = 0;  // its first 19 significant digits
     std::int64_t power = 0;
-    int significant = 0;   // significant digits taken into digits
     bool dropped = false;  // a nonzero digit beyond them
     bool negative = false;
     const char* mantissa = nullptr;  // the text without its sign, for the general case
@@ -162,20 +163,14 @@ inline bool ConvertDecimal(const DecimalNumber& number, double& value) {
         }
     }
 
-    // General case. from_chars sees only the unsigned mantissa and exponent accepted by the
-    // scan, so it never decides on words, hex or a leading "+".
+    // General case, correctly rounded by fast_float (as fast as std::from_chars, and
+    // present with every standard library). It sees only the unsigned mantissa and exponent
+    // accepted by the scan, so it never decides on words, hex or a leading "+". Beyond the
+    // double range it gives infinity (invalid here); below it, the nearest subnormal or zero.
     double magnitude = 0;
     const auto [ptr, ec] =
-        std::from_chars(number.mantissa, number.end, magnitude, std::chars_format::general);
-    if (ptr != number.end) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // Out of range either way: an overflow is invalid, an underflow rounds to zero.
-        const std::int64_t leadingExponent = power + number.significant - 1;
-        if (leadingExponent > 0) return false;
-        magnitude = 0;
-    } else if (ec != std::errc{}) {
-        return false;
-    }
+        fast_float::from_chars(number.mantissa, number.end, magnitude, fast_float::general);
+    if (ptr != number.end || ec != std::errc{} || std::isinf(magnitude)) return false;
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -257,8 +252,7 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
     }
     if (s == mantissa && mantissa != start) return false;  // a sign alone
 
-    return ConvertDecimal({digits, scale + exponent, significant, dropped, negative, mantissa, s},
-                          value);
+    return ConvertDecimal({digits, scale + exponent, dropped, negative, mantissa, s}, value);
 }
 
 // Parses [begin, end), a whole run of 1 to 64 non-blank characters; false for an invalid

@@ -23,7 +23,6 @@ struct PlainRun {
     int end;        // the blank after the number
     int point;      // the point's byte, or kNoPoint
     int exponent;
-    int significant;  // digits from the first nonzero one on (with an exponent)
     bool negative;
 };
 constexpr int kNoPoint = -128;  // below every lane index, also after the offsets below
@@ -67,16 +66,8 @@ MORVIK_AVX512_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m,
     const std::uint64_t digits = m.digit & bytes;
     const int digitCount = std::popcount(digits);
     if (digitCount == 0 || digitCount > 19) return false;
-    // The digits from the first nonzero one on. They matter only beyond the double range, so
-    // only with an exponent: without one, a number of 19 digits at most is well within it.
-    int significant = digitCount;
-    if (end != digitsEnd) {
-        int first = mantissa;
-        while (first < digitsEnd && (p[first] == '0' || p[first] == '.')) ++first;
-        significant = std::popcount(digits >> first);
-    }
-    run = {mantissa, digitsEnd,   end,         points != 0 ? std::countr_zero(points) : kNoPoint,
-           exponent, significant, first == '-'};
+    run = {mantissa, digitsEnd,   end, points != 0 ? std::countr_zero(points) : kNoPoint,
+           exponent, first == '-'};
     return true;
 }
 
@@ -125,9 +116,7 @@ MORVIK_AVX512_TARGET inline void DigitValues(__m512i digitValues, const PlainRun
 inline DecimalNumber Decimal(const char* p, const PlainRun& run, std::uint64_t digits) {
     // Of at most 19 digits none is dropped, and the scale is the digits after the point.
     const int fractionDigits = run.point == kNoPoint ? 0 : run.digitsEnd - run.point - 1;
-    return {digits,          run.exponent - fractionDigits,
-            run.significant, false,
-            run.negative,    p + run.mantissa,
+    return {digits,     run.exponent - fractionDigits, false, run.negative, p + run.mantissa,
             p + run.end};
 }
 

@@ -270,6 +270,57 @@ TEST(ParseDataTest, FastPathAgreesWithGeneralConversion) {
     }
 }
 
+// The halfway point between d (positive, below 2^53) and the next double up, rounded half up
+// to `digits` significant digits, in scientific notation. Worked out in exact decimal rather
+// than through a long double, which libc++ 14 prints only to double precision.
+std::string HalfwayAbove(double d, int digits) {
+    int binaryExponent = 0;
+    const double fraction = std::frexp(d, &binaryExponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // Halfway = (2 significand + 1) * 2^-k = (2 significand + 1) * 5^k * 10^-k.
+    const int k = 54 - binaryExponent;
+    std::string exact = std::to_string(2 * significand + 1);
+    for (int i = 0; i < k; ++i) {
+        int carry = 0;
+        for (auto digit = exact.rbegin(); digit != exact.rend(); ++digit) {
+            const int product = (*digit - '0') * 5 + carry;
+            *digit = static_cast<char>('0' + product % 10);
+            carry = product / 10;
+        }
+        if (carry != 0) exact.insert(exact.begin(), static_cast<char>('0' + carry));
+    }
+    int exponent = static_cast<int>(exact.size()) - 1 - k;
+    std::string kept = exact.substr(0, static_cast<std::size_t>(digits));
+    if (exact.size() > kept.size() && exact[kept.size()] >= '5') {
+        auto digit = kept.rbegin();
+        for (; digit != kept.rend() && *digit == '9'; ++digit) *digit = '0';
+        if (digit != kept.rend()) {
+            ++*digit;
+        } else {  // 99...9 carried into a new leading digit
+            kept.insert(kept.begin(), '1');
+            kept.pop_back();
+            ++exponent;
+        }
+    }
+    return kept.substr(0, 1) + "." + kept.substr(1) + "e" + std::to_string(exponent);
+}
+
+TEST(ParseDataTest, HalfwayAboveIsExact) {
+    struct HalfwayCase {
+        double d;
+        int digits;
+        const char* text;
+    };
+    for (const HalfwayCase& c : {
+             HalfwayCase{1.0, 20, "1.0000000000000001110e0"},  // 1 + 2^-53
+             HalfwayCase{0.1, 21, "1.00000000000000012490e-1"},
+             HalfwayCase{0.1, 19, "1.000000000000000125e-1"},
+             HalfwayCase{std::nextafter(1.0, 0.0), 15, "1.00000000000000e0"},  // 9.99...9|94
+         }) {
+        EXPECT_EQ(HalfwayAbove(c.d, c.digits), c.text) << c.d;
+    }
+}
+
 // Random numbers of every length the fast paths take (up to 19 significant digits, powers
 // of ten up to 27) and near halfway points between doubles, against glibc's correctly
 // rounded strtod.
@@ -292,10 +343,7 @@ TEST(ParseDataTest, FastPathsRoundLikeStrtodOnRandomNumbers) {
         auto end =
             std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific, 16);
         texts.emplace_back(buffer, end.ptr);
-        const long double halfway = (static_cast<long double>(d) + std::nextafter(d, 1e300)) / 2;
-        end = std::to_chars(buffer, buffer + sizeof buffer, halfway, std::chars_format::scientific,
-                            18 + static_cast<int>(random() % 3));
-        texts.emplace_back(buffer, end.ptr);
+        texts.push_back(HalfwayAbove(d, 19 + static_cast<int>(random() % 3)));
     }
     for (const std::string& text : texts) {
         TVectors vectors;

@@ -5,10 +5,12 @@
 
 #include "analysis/reader_number.h"
 
+#include <fast_float/fast_float.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -127,12 +129,78 @@ TEST(ReaderNumberTest, PortableTwinDecidesAndRoundsLikeTheX87Path) {
         ++taken;
         const std::string text = std::to_string(digits) + "e" + std::to_string(power);
         double expected = 0;
-        std::from_chars(text.data(), text.data() + text.size(), expected);
+        fast_float::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(portable),
                   std::bit_cast<std::uint64_t>(negative ? -expected : expected))
             << text;
     }
     EXPECT_GT(taken, 150000);  // the path must actually decide most numbers
+}
+
+// The reader's conversion against the standard library's std::from_chars where the library
+// has one for doubles (libc++ only from version 20), bits compared: random doubles written in
+// their shortest form and with 17 and 25 significant digits, and random decimals of up to 40
+// digits whose leading digit reaches beyond both ends of the double range. Most of them take
+// the general case. Beyond the range a number is invalid, below it a signed zero.
+TEST(ReaderNumberTest, ConvertsLikeTheStandardFromChars) {
+#if !defined(__cpp_lib_to_chars)
+    GTEST_SKIP() << "this standard library has no std::from_chars for doubles";
+#else
+    struct Decimal {
+        std::string text;  // unsigned
+        bool largeWhenOutOfRange;
+    };
+    std::mt19937_64 random(23);
+    std::vector<Decimal> decimals;
+    char buffer[64];
+    for (int i = 0; i < 60000; ++i) {
+        double d;
+        do d = std::bit_cast<double>(random());
+        while (!std::isfinite(d));
+        d = std::fabs(d);
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, d);
+        decimals.push_back({std::string(buffer, end.ptr), false});
+        for (const int precision : {16, 24}) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific,
+                                precision);
+            decimals.push_back({std::string(buffer, end.ptr), false});
+        }
+    }
+    for (int i = 0; i < 100000; ++i) {
+        std::string digits(1, static_cast<char>('1' + random() % 9));
+        const int more = static_cast<int>(random() % 40);
+        for (int j = 0; j < more; ++j) digits += static_cast<char>('0' + random() % 10);
+        const int integerDigits = 1 + static_cast<int>(random() % digits.size());
+        if (integerDigits < static_cast<int>(digits.size())) digits.insert(integerDigits, ".");
+        // The leading digit's power of ten: around the fast paths' powers, or anywhere from
+        // beyond the smallest subnormal to beyond the largest double.
+        const int leading = random() % 2 == 0 ? static_cast<int>(random() % 61) - 30
+                                              : static_cast<int>(random() % 661) - 345;
+        decimals.push_back(
+            {digits + "e" + std::to_string(leading - (integerDigits - 1)), leading > 0});
+    }
+    for (const Decimal& decimal : decimals) {
+        const bool negative = random() % 2 == 1;
+        const std::string text = (negative ? "-" : "") + decimal.text;
+        double value = 0;
+        const bool valid = ParseNumber(text.data(), text.data() + text.size(), value);
+        double expected = 0;
+        const auto [ptr, ec] = std::from_chars(decimal.text.data(),
+                                               decimal.text.data() + decimal.text.size(), expected);
+        ASSERT_EQ(ptr, decimal.text.data() + decimal.text.size()) << text;
+        if (ec == std::errc::result_out_of_range) {
+            ASSERT_EQ(valid, !decimal.largeWhenOutOfRange) << text;
+            expected = 0;
+        } else {
+            ASSERT_TRUE(valid) << text;
+        }
+        if (valid) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(value),
+                      std::bit_cast<std::uint64_t>(negative ? -expected : expected))
+                << text;
+        }
+    }
+#endif
 }
 
 }  // namespace
