@@ -1,6 +1,7 @@
 #include "windows/fonts.h"
 
 #include <QStringList>
+#include <QSysInfo>
 
 namespace morvik {
 namespace {
@@ -10,9 +11,19 @@ namespace {
 const QStringList kSansFamilies = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                    QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
 
+// Windows has the layout's own UI face: "MS Sans Serif" is served as Microsoft Sans Serif there.
+const QStringList& SansFamilies() {
+    static const QStringList families =
+        QSysInfo::kernelType() == QStringLiteral("winnt")
+            ? QStringList{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")} +
+                  kSansFamilies
+            : kSansFamilies;
+    return families;
+}
+
 QFont SansFont(int pixel_size, QFont::Weight weight) {
     QFont font;
-    font.setFamilies(kSansFamilies);
+    font.setFamilies(SansFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixel_size);
     font.setWeight(weight);
@@ -33,7 +44,7 @@ QFont UiBoldFont() {
 QFont HeadingFont() {
     // Families with a real Black face get it; Liberation Sans falls back to its Bold.
     QFont font = SansFont(16, QFont::Black);
-    font.setFamilies(QStringList{QStringLiteral("Arial Black")} + kSansFamilies);
+    font.setFamilies(QStringList{QStringLiteral("Arial Black")} + SansFamilies());
     return font;
 }
 

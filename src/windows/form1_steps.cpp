@@ -1,4 +1,5 @@
 // The six step computations: each rebuilds its report and its series from the stored data.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -50,15 +51,17 @@ bool TForm1::ReadDataSet() {
         Data.Count = 0;
         // The reading tells the survey what Series1 needs to know of the vectors (their X
         // order and bounds), so that taking them as points is a single pass.
-        const morvik::ReadResult result = morvik::ReadDataFile(
-            QFile::encodeName(FileName).toStdString(), Data.Vectors, &readingSurvey);
+        // The reader takes UTF-8 paths everywhere (Qt's 8-bit file names are UTF-8 on Unix;
+        // on Windows the reader opens the UTF-16 form).
+        const morvik::ReadResult result =
+            morvik::ReadDataFile(FileName.toUtf8().toStdString(), Data.Vectors, &readingSurvey);
         if (result.Outcome != morvik::ReadOutcome::Ok) {
             // Nothing that was read survives a fatal reading.
             Data.Vectors.Clear();
             switch (result.Outcome) {
                 case morvik::ReadOutcome::CannotOpen:
                     ProcessingError(QStringLiteral("File read error. Can not open file: ") +
-                                    morvik::PrintableName(FileName));
+                                    morvik::PrintableName(QDir::toNativeSeparators(FileName)));
                     break;
                 case morvik::ReadOutcome::OutOfMemory:
                     ProcessingError(QStringLiteral("Not enough memory to store the data."));
