@@ -2,13 +2,13 @@
 // message loop. No command-line arguments are read.
 #include <QApplication>
 
-#include "analysis/platform.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/program_start.h"
 #include "windows/run_settings.h"
 
 int main(int argc, char* argv[]) {
-    morvik::platform::ReturnLargeBlocksToTheSystem();
+    morvik::PrepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvik"));
     const morvik::RunOnlySettings nothingKept;
