@@ -1,5 +1,5 @@
 // Program start: the application, the main window, then the hidden About window, and the
-// message loop. No command-line arguments are read.
+// message loop. No command-line arguments are read, not even Qt's own.
 #include <QApplication>
 
 #include "windows/form1.h"
@@ -7,9 +7,10 @@
 #include "windows/program_start.h"
 #include "windows/run_settings.h"
 
-int main(int argc, char* argv[]) {
+int main(int, char* argv[]) {
     morvik::PrepareProcess();
-    QApplication app(argc, argv);
+    morvik::ProgramNameOnly qtArguments(argv[0]);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("Morvik"));
     const morvik::RunOnlySettings nothingKept;
     TForm1 form1;
