@@ -1,15 +1,16 @@
 // Program start: the application, the main window, then the hidden About window, and the
-// message loop. No command-line arguments are read.
+// message loop. No command-line arguments are read, not even Qt's own.
 #include <QApplication>
 
-#include "analysis/platform.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/program_start.h"
 #include "windows/run_settings.h"
 
-int main(int argc, char* argv[]) {
-    morvik::platform::ReturnLargeBlocksToTheSystem();
-    QApplication app(argc, argv);
+int main(int, char* argv[]) {
+    morvik::PrepareProcess();
+    morvik::ProgramNameOnly qtArguments(argv[0]);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("Morvik"));
     const morvik::RunOnlySettings nothingKept;
     TForm1 form1;

@@ -15,8 +15,10 @@ namespace morvik {
 enum class ReadOutcome {
     Ok,             // every vector read (possibly none)
     CannotOpen,     // empty path, missing, unreadable, or not a regular file
-    InvalidNumber,  // an invalid number, an incomplete vector, a failing read or a file that
-                    // changed while it was read; see FailedVector
+    InvalidNumber,  // an invalid number, an incomplete vector or a failing read; see
+                    // FailedVector
+    FileChanged,    // a writer may have changed the file while it was read: what was read
+                    // may be cut anywhere or mix old and new bytes, even where it stopped
     OutOfMemory,    // no memory for one more vector (or more than 2^32 - 1 vectors)
 };
 

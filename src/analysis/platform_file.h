@@ -80,4 +80,9 @@ struct SaveTargetCheck {
 // system would let write it.
 SaveTargetCheck CheckSaveTarget(const std::string& utf8Path);
 
+// Makes a write beyond the process's file size limit (ulimit -f) fail with EFBIG, for the
+// save to report, instead of ending the process with SIGXFSZ. Called once at program start.
+// Nothing on Windows, which has no such limit.
+void IgnoreFileSizeSignal();
+
 }  // namespace morvik::platform

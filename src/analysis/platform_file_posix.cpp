@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "analysis/platform_file.h"
 
@@ -80,6 +81,10 @@ SaveTargetCheck CheckSaveTarget(const std::string& utf8Path) {
         return {SaveTarget::NotWritable, EACCES};
     }
     return {SaveTarget::Writable, 0};
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void ReadOnlyFile::AdviseSequentialReading() const {

@@ -116,6 +116,8 @@ SaveTargetCheck CheckSaveTarget(const std::string& utf8Path) {
     return {SaveTarget::Writable, 0};
 }
 
+void IgnoreFileSizeSignal() {}
+
 // Given to CreateFileW as FILE_FLAG_SEQUENTIAL_SCAN already.
 void ReadOnlyFile::AdviseSequentialReading() const {}
 

@@ -175,11 +175,11 @@ ReadResult ReadOpenFile(const platform::ReadOnlyFile& file, TVectors& vectors,
     const std::uint64_t split = size >= settings.SplitThreshold ? FindSplit(file, size) : 0;
     const ReadResult result = split != 0 ? ReadInTwoParts(file, split, vectors, settings)
                                          : ReadSequentially(file, vectors, settings);
-    // Bytes read from a file that changed meanwhile may be cut anywhere, or mix old and new:
-    // the reading fails for the vector that would have come next. (A reading that stopped at
-    // an invalid number already fails for the vector being read, changed file or not.)
-    if (result.Outcome == ReadOutcome::Ok && ChangedSinceOpened(file)) {
-        return ReadFailedAt(std::uint64_t{vectors.Size()} + 1);
+    // Bytes read from a file that changed meanwhile may be cut anywhere, or mix old and new,
+    // so the change is the failure, not the number or the line that the reading stopped at
+    // (the user would look for a fault in a line that may not even exist).
+    if (result.Outcome != ReadOutcome::OutOfMemory && ChangedSinceOpened(file)) {
+        return {ReadOutcome::FileChanged, 0};
     }
     return result;
 }

@@ -35,9 +35,10 @@ struct ReadSettings {
 
 // Reads the open regular file into vectors. Nothing keeps other programs from writing the
 // file meanwhile, so a reading that ends after a writer may have changed the file (see
-// platform::WriterMayHaveChanged) is a failed read: InvalidNumber for the vector being read,
-// or for the count plus one after a normal end. Throws std::bad_alloc only when not even the
-// one-thread reading can have its buffer.
+// platform::WriterMayHaveChanged) is FileChanged, also when it stopped at an invalid number
+// or a failing read, which the change may have caused; only running out of memory stays
+// what it is. Throws std::bad_alloc only when not even the one-thread reading can have its
+// buffer.
 ReadResult ReadOpenFile(const platform::ReadOnlyFile& file, TVectors& vectors,
                         const ReadSettings& settings = {});
 

@@ -66,6 +66,10 @@ bool TForm1::ReadDataSet() {
                 case morvik::ReadOutcome::OutOfMemory:
                     ProcessingError(QStringLiteral("Not enough memory to store the data."));
                     break;
+                case morvik::ReadOutcome::FileChanged:
+                    ProcessingError(
+                        QStringLiteral("File read error. The file changed while it was read."));
+                    break;
                 default:
                     ProcessingError(QStringLiteral("File read error. Error reading line: ") +
                                     QString::number(result.FailedVector));

@@ -5,8 +5,9 @@ namespace morvik {
 QString PrintableName(const QString& nameOrPath) {
     QString shown = nameOrPath;
     for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             c = QChar::ReplacementCharacter;
         }
     }

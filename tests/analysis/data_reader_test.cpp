@@ -846,7 +846,7 @@ TEST(ReadInTwoPartsTest, LargeFileKeepsFileOrder) {
 // The file is changed once, just before the first read at or after offset 12 (the first
 // byte after the split on the two-thread path, where only the second part reads there), so
 // that every reading sees the same bytes before and after the change.
-TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
+TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadErrorOfItsOwn) {
     TempPath file("changing.txt");
     TempPath other("other.txt");
     const std::string bytes = "1 2\n3 4\n5 6\n7 8.25\n";
@@ -856,29 +856,28 @@ TEST(ReadOpenFileTest, FileChangedWhileReadIsAReadError) {
         ReadResult expected;
     };
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    // Rewrites the file in place from offset 12 on, keeping its size. The modification time
+    // is set, as a timestamp's granularity may hide a write that follows the opening too
+    // closely.
+    const auto rewriteAt12 = [&](const char* text) {
+        {
+            std::fstream rewrite(file.Path(), std::ios::binary | std::ios::in | std::ios::out);
+            rewrite.seekp(12);
+            rewrite << text;
+        }
+        std::filesystem::last_write_time(file.Path(), later);
+    };
+    const ReadResult changed{ReadOutcome::FileChanged, 0};
     const ChangeCase cases[] = {
-        {"shrunk to a line end",
-         [&] { std::filesystem::resize_file(file.Path(), 12); },
-         {ReadOutcome::InvalidNumber, 4}},
+        {"shrunk to a line end", [&] { std::filesystem::resize_file(file.Path(), 12); }, changed},
         // The last vector would be (7, 8.2), which the file never held.
-        {"cut inside a number",
-         [&] { std::filesystem::resize_file(file.Path(), 17); },
-         {ReadOutcome::InvalidNumber, 5}},
-        {"grew",
-         [&] { std::ofstream(file.Path(), std::ios::binary | std::ios::app) << "9 10\n"; },
-         {ReadOutcome::InvalidNumber, 6}},
-        // Same size; the modification time is set, as a timestamp's granularity may hide a
-        // write that follows the opening too closely.
-        {"rewritten in place",
-         [&] {
-             {
-                 std::fstream rewrite(file.Path(), std::ios::binary | std::ios::in | std::ios::out);
-                 rewrite.seekp(12);
-                 rewrite << '9';
-             }
-             std::filesystem::last_write_time(file.Path(), later);
-         },
-         {ReadOutcome::InvalidNumber, 5}},
+        {"cut inside a number", [&] { std::filesystem::resize_file(file.Path(), 17); }, changed},
+        {"grew", [&] { std::ofstream(file.Path(), std::ios::binary | std::ios::app) << "9 10\n"; },
+         changed},
+        {"rewritten in place", [&] { rewriteAt12("9"); }, changed},
+        // The reading stops at a word the writer put there: the change is the cause, not a
+        // fault of line 4 for the user to look for.
+        {"a word written in place", [&] { rewriteAt12("x"); }, changed},
         // The open file is still read whole. (Windows may refuse to replace an open file;
         // the reading is then whole as well.)
         {"another file renamed over the path",

@@ -3,6 +3,7 @@
 // beyond it fails (and raises no signal). Systems without such a limit say why not.
 
 #include <cstdint>
+#include <functional>
 
 namespace morvik::test {
 
@@ -20,5 +21,12 @@ class FileSizeLimit {
   private:
     std::uint64_t previous_[2] = {};
 };
+
+// Runs body() in a child process (a fork of the test) whose files may grow to bytes, and
+// which gets the system's signal for a write beyond the limit with its default action (the
+// end of the process) unless body changes that: for testing what the program itself does.
+// Returns the child's exit code (body's result, an int below 100), or -1 when it did not
+// exit normally (a signal ended it).
+int RunWithFileSizeLimit(std::uint64_t bytes, const std::function<int()>& body);
 
 }  // namespace morvik::test

@@ -101,4 +101,16 @@ FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &old);
 }
 
+// The child restores the signal's default action: a FileSizeLimit earlier in the same test
+// program ignores it, and a child inheriting that would pass whatever the program does.
+int RunWithFileSizeLimit(std::uint64_t bytes, const std::function<int()>& body) {
+    const auto limit = [bytes] {
+        rlimit old{};
+        if (getrlimit(RLIMIT_FSIZE, &old) != 0) return false;
+        const rlimit small{static_cast<rlim_t>(bytes), old.rlim_max};
+        return signal(SIGXFSZ, SIG_DFL) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    };
+    return RunInChild(limit, body);
+}
+
 }  // namespace morvik::test

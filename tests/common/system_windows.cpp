@@ -54,4 +54,8 @@ FileSizeLimit::FileSizeLimit(std::uint64_t) {}
 
 FileSizeLimit::~FileSizeLimit() = default;
 
+int RunWithFileSizeLimit(std::uint64_t, const std::function<int()>&) {
+    return -1;
+}
+
 }  // namespace morvik::test

@@ -1,6 +1,7 @@
-// File names that hold control characters or look like markup: wherever the window shows a
-// name or a path (the report's file line, the source label, the error boxes) each control
-// character is U+FFFD and markup is plain text, and the saved report keeps one line per line.
+// File names that hold control or format characters or look like markup: wherever the window
+// shows a name or a path (the report's file line, the source label, the error boxes) each
+// control or format character is U+FFFD and markup is plain text, and the saved report keeps
+// one line per line.
 #include <sys/stat.h>
 
 #include <QFile>
@@ -13,9 +14,13 @@ using namespace morvik::testing;
 
 namespace {
 
-// Tab, line feed, C1 NEL, DEL, line and paragraph separators, and markup.
-const QString kName = QStringLiteral("a\tb\nc\u0085d\u007fe\u2028f\u2029<b>g.txt");
-const QString kShownName = QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf\uFFFD<b>g.txt");
+// Tab, line feed, C1 NEL, DEL, line and paragraph separators, markup, and format characters
+// that disguise a name: the right-to-left override, a zero-width space, a byte order mark, a
+// left-to-right isolate and mark.
+const QString kName =
+    QStringLiteral("a\tb\nc\u0085d\u007fe\u2028f\u2029<b>g\u202Eh\u200Bi\uFEFFj\u2066k\u200El.txt");
+const QString kShownName = QStringLiteral(
+    "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf\uFFFD<b>g\uFFFDh\uFFFDi\uFFFDj\uFFFDk\uFFFDl.txt");
 
 }  // namespace
 

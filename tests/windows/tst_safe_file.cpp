@@ -10,6 +10,7 @@
 
 #include "common/file_size_limit.h"
 #include "support/window_test_support.h"
+#include "windows/program_start.h"
 #include "windows/safe_file.h"
 
 using morvik::testing::ReadAll;
@@ -81,6 +82,21 @@ class SafeFileTest : public QObject {
         QCOMPARE(message, QStringLiteral("Stream write error."));
         QCOMPARE(ReadAll(path), QByteArray("previous contents\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"kept.txt"}));
+    }
+
+    // Started under a file size limit (ulimit -f), the program survives a save beyond it and
+    // reports a failed write. The child prepares itself as the program does, and only so.
+    void fileSizeLimitFailsTheSaveNotTheProgram() {
+        if (const char* whyNot = morvik::test::WhyNoFileSizeLimit()) QSKIP(whyNot);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.bmp");
+        const int exitCode = morvik::test::RunWithFileSizeLimit(64, [&path] {
+            morvik::PrepareProcess();
+            const QString message = morvik::WriteFileSafely(path, QByteArray(1000, 'x'));
+            return message == QStringLiteral("Stream write error.") ? 0 : 1;
+        });
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!QFile::exists(path));
     }
 };
 
