@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The Windows stages: cross-compiles the Qt-free core (parallel, analysis, chart model) and its
-# GoogleTest suites for 64-bit Windows with mingw-w64, runs them under wine, and checks that the
-# step reports of the example files and of the generated data sets are byte-identical to those
-# of the Linux build (line ends aside: the Windows programs write CR LF), once with the x87 type
-# and once with the portable extended type forced. Self-contained: installs its packages,
-# builds GoogleTest for Windows into a cache folder (scripts/build-gtest.sh) and its own Linux
-# reference.
+# The Windows stages, all cross-compiled for 64-bit Windows with mingw-w64 and run under wine:
+# 1. the Qt-free core (parallel, analysis, chart model) and its GoogleTest suites, and the step
+#    reports of the example files and of the generated data sets byte for byte against those of
+#    the Linux build (line ends aside: the Windows programs write CR LF), once with the x87
+#    type and once with the portable extended type forced;
+# 2. the whole program with Qt for Windows and its chart and window suites;
+# 3. the installer and the ZIP (scripts/package-windows.sh), installed silently, started and
+#    uninstalled.
+# Self-contained: installs its packages, builds GoogleTest and Qt for Windows into a cache
+# folder outside the clone (scripts/build-gtest.sh, scripts/build-qt-windows.sh; Qt takes
+# about 20 minutes the first time) and its own Linux reference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 stage_start=$SECONDS
 bash scripts/install-packages.sh build-essential cmake ninja-build libgtest-dev \
-  g++-mingw-w64-x86-64-posix wine wine64
+  libfast-float-dev g++-mingw-w64-x86-64-posix wine wine64
 
 # Wine keeps its Windows folder outside the clone; it is made once, headless.
 export WINEDEBUG=-all
@@ -45,4 +49,42 @@ for type in native portable; do
   cmp build/windows-reference/reports.txt "$build/reports.txt"
   echo "Windows ($type) step reports identical to Linux ($(wc -l <"$build/reports.txt") lines)"
 done
-echo "Windows stages took $((SECONDS - stage_start)) s"
+echo "Windows core stages took $((SECONDS - stage_start)) s"
+
+echo "== Windows program: Qt for Windows, the program, its chart and window suites under wine"
+stage_start=$SECONDS
+qt=$(bash scripts/build-qt-windows.sh)
+echo "Qt for Windows ready after $((SECONDS - stage_start)) s: $qt"
+# The Qt and mingw-w64 runtime DLLs are found through wine's PATH, for the tests and for
+# GoogleTest's discovery at build time.
+runtime_dir() { dirname "$(x86_64-w64-mingw32-g++-posix "-print-file-name=$1")"; }
+WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(runtime_dir libstdc++-6.dll)")"
+WINEPATH+=";$(winepath -w "$(runtime_dir libwinpthread-1.dll)")"
+export WINEPATH
+cmake -S . -B build/windows-program -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=ON \
+  -DMORVIK_BUILD_BENCH=OFF "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCMAKE_PREFIX_PATH=$qt;$gtest" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build build/windows-program -j "$jobs"
+ctest --test-dir build/windows-program --output-on-failure --no-tests=error -j "$jobs"
+echo "Windows program stage took $((SECONDS - stage_start)) s"
+
+echo "== Windows installer: built, installed silently under wine, walked, uninstalled"
+stage_start=$SECONDS
+bash scripts/install-packages.sh nsis xvfb xauth xdotool wmctrl openbox imagemagick \
+  qt6-base-dev libgl-dev
+bash scripts/package-windows.sh build/windows-program
+installer=$(ls build/windows-program/morvik-*-windows-x64.exe)
+echo "installer: $(du -h "$installer" | cut -f1) ($installer)"
+if (($(stat -c %s "$installer") >= 30 * 1024 * 1024)); then
+  echo "the installer is not under 30 MB" >&2
+  exit 1
+fi
+# The Linux program's walk for the reference report (the release build's, made if missing).
+if [ ! -x build/release/tests/valgrind/walk_main ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=ON \
+    -DMORVIK_BUILD_BENCH=ON >/dev/null
+  cmake --build build/release -j "$jobs" --target walk_main
+fi
+bash tests/wine/install-walk.sh "$installer" build/release/tests/valgrind/walk_main \
+  build/windows-walk
+echo "Windows installer stage took $((SECONDS - stage_start)) s"
