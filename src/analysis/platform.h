@@ -6,7 +6,6 @@
 // file's calls are in platform_file.h.
 
 #include <cstddef>
-#include <string>
 
 namespace morvik::platform {
 
@@ -41,12 +40,5 @@ void FreeAligned(void* block);
 // sort's and the redraws' scratch then stayed resident, about 20 MiB more at the peak of 10M
 // vectors.)
 void ReturnLargeBlocksToTheSystem();
-
-// Windows keeps a user's settings in the registry (HKEY_CURRENT_USER): there, this process's
-// view of it becomes a private, empty hive in a file of utf8Folder, so that what it writes
-// stays in that folder; ReleaseUserSettings gives the real one back and closes the file.
-// Nothing elsewhere, where settings are files that Qt can be told to put in a folder.
-void KeepUserSettingsIn(const std::string& utf8Folder);
-void ReleaseUserSettings();
 
 }  // namespace morvik::platform

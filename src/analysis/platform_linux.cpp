@@ -68,8 +68,4 @@ void FreeAligned(void* block) {
     std::free(block);
 }
 
-void KeepUserSettingsIn(const std::string&) {}
-
-void ReleaseUserSettings() {}
-
 }  // namespace morvik::platform

@@ -53,8 +53,4 @@ void FreeAligned(void* block) {
 #endif
 }
 
-void KeepUserSettingsIn(const std::string&) {}
-
-void ReleaseUserSettings() {}
-
 }  // namespace morvik::platform

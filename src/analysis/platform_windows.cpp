@@ -7,24 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <string>
 
 #include "analysis/platform.h"
 
 namespace morvik::platform {
 
 namespace {
-
-// The UTF-16 form of a UTF-8 path; empty when the bytes are not UTF-8.
-std::wstring WidePath(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                           static_cast<int>(utf8.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), length);
-    return wide;
-}
 
 // Address space is plentiful on 64-bit Windows and reserving it costs no memory: a new block
 // reserves eight times its size, at least 64 MiB.
@@ -105,22 +93,6 @@ void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
 
 void FreeAligned(void* block) {
     _aligned_free(block);
-}
-
-// An application hive: a registry file that only this process sees, loaded as its
-// HKEY_CURRENT_USER.
-void KeepUserSettingsIn(const std::string& utf8Folder) {
-    const std::wstring hive = WidePath(utf8Folder + "\\user.dat");
-    HKEY key = nullptr;
-    if (hive.empty() || RegLoadAppKeyW(hive.c_str(), &key, KEY_ALL_ACCESS, 0, 0) != ERROR_SUCCESS) {
-        return;
-    }
-    RegOverridePredefKey(HKEY_CURRENT_USER, key);
-    RegCloseKey(key);  // the override holds it
-}
-
-void ReleaseUserSettings() {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
 }
 
 }  // namespace morvik::platform

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
+#include <vector>
 
 #include "chart/view/chart_widget.h"
 #include "windows/artwork.h"
@@ -122,7 +123,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// A file dialog writes what it remembers (its folder, its history) into the user's settings
+// when it is destroyed; on Windows that is the registry, which the program leaves alone. So
+// the dialogs are never destroyed: the window leaves them to the end of the process, which
+// frees their memory with the rest.
+TForm1::~TForm1() {
+    static std::vector<QFileDialog*> keptToTheEnd;
+    for (QFileDialog* dialog : {dlgOpenData, dlgSaveCalcBox, dlgSaveGraph}) {
+        dialog->setParent(nullptr);
+        keptToTheEnd.push_back(dialog);
+    }
+}
 
 void TForm1::CreateControls() {
     const QFont heading = morvik::HeadingFont();

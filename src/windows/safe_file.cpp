@@ -30,6 +30,14 @@ bool IsWriteFailure(int error) {
     return error == ENOSPC || error == EFBIG || error == EIO;
 }
 
+// Qt's file calls on Windows leave errno unset: the likely reason is worked out from the path.
+int LikelyReason(const QString& absolute) {
+    const QFileInfo target(absolute);
+    if (target.fileName().size() > 255) return ENAMETOOLONG;
+    if (!target.dir().exists()) return ENOENT;
+    return EACCES;
+}
+
 }  // namespace
 
 QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
@@ -57,7 +65,7 @@ QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
     file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        const int error = errno != 0 ? errno : EACCES;
+        const int error = errno != 0 ? errno : LikelyReason(absolute);
         return CannotCreate(absolute, SystemReason(error));
     }
     // QSaveFile::commit() in Qt 6.4 renames even after a failed buffered write (a full disk,

@@ -1,12 +1,17 @@
 // Nothing is kept between runs: what Qt's file dialogs remember (their last folder, their
-// history) lives only as long as the run, and never reaches the user's own settings (the file
-// ~/.config/QtProject.conf, on Windows the registry).
-#include <QFileDialog>
+// history) never reaches the user's own settings (~/.config/QtProject.conf, on Windows the
+// registry), and a run starts without what an earlier one left there.
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/window_test_support.h"
 #include "windows/run_settings.h"
+
+using namespace morvik::testing;
 
 namespace {
 
@@ -21,25 +26,36 @@ QString LastVisited() {
 class RunSettingsTest : public QObject {
     Q_OBJECT
   private slots:
-    void dialogsRememberNothingBeyondTheRun() {
-        const QTemporaryDir visited;
+    // The user's store: on Linux the folder of QSettings' files, pointed by the test at a
+    // folder of its own; on Windows the registry.
+    void theWindowsDialogsWriteNothingToTheUsersStore() {
+        const QString before = LastVisited();
+        DataFiles files;
+        const QString data = files.write(QStringLiteral("data.txt"), "1 2\n3 4\n");
         {
-            const morvik::RunOnlySettings run;
-            QCOMPARE(LastVisited(), QString());
-            {
-                QFileDialog dialog;
-                dialog.setDirectory(visited.path());
-            }  // a closed dialog writes its settings
-            QVERIFY(LastVisited().contains(QFileInfo(visited.path()).fileName()));
+            ShownForm f;
+            FileDialogAnswerer answerer(data);
+            f.button("btnData")->click();
+            QVERIFY(answerer.answered());
         }
-        {
-            const morvik::RunOnlySettings nextRun;
-            QCOMPARE(LastVisited(), QString());
-        }
-        // The user's own store: the registry on Windows, given back after the run; on Linux
-        // the folder of QSettings' files, which the test pointed at a folder of its own.
-        QVERIFY(!LastVisited().contains(QFileInfo(visited.path()).fileName()));
+        QCOMPARE(LastVisited(), before);
         QVERIFY(!QFileInfo::exists(configHome_.filePath(QStringLiteral("QtProject.conf"))));
+    }
+
+    // What a dialog wrote in one run is not there for the next.
+    void aRunStartsWithNothingFromAnEarlierOne() {
+        if (QSysInfo::kernelType() == QStringLiteral("winnt")) {
+            QSKIP(
+                "the registry cannot be pointed elsewhere: what other Qt programs left there "
+                "is read (Morvik itself writes nothing there)");
+        }
+        {
+            QSettings earlier(QSettings::UserScope, QStringLiteral("QtProject"));
+            earlier.setValue(QStringLiteral("FileDialog/lastVisited"),
+                             QStringLiteral("file:///proc"));
+        }
+        const morvik::RunOnlySettings run;
+        QCOMPARE(LastVisited(), QString());
     }
 
   public:

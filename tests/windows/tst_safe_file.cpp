@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -17,10 +18,11 @@ using morvik::testing::ReadAll;
 
 namespace {
 
-// A failed save names the system's reason in the user's language, as strerror words it.
+// A failed save names the path with the system's separators and the system's reason in the
+// user's language, as strerror words it.
 QString CannotCreate(const QString& path, int error) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 }  // namespace
@@ -36,10 +38,11 @@ class SafeFileTest : public QObject {
             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
         QCOMPARE(morvik::WriteFileSafely(path, "second\r\n"), QString());
         QCOMPARE(ReadAll(path), QByteArray("second\r\n"));
-        // The replaced file keeps its permissions.
-        QCOMPARE(QFile::permissions(path) &
-                     ~QFileDevice::Permissions(0x0F00),  // without the "user" bits
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        // The replaced file keeps its permissions (Windows has only the read-only attribute).
+        if (QSysInfo::kernelType() != QStringLiteral("winnt"))
+            QCOMPARE(QFile::permissions(path) &
+                         ~QFileDevice::Permissions(0x0F00),  // without the "user" bits
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.txt"}));
     }
 

@@ -1,5 +1,6 @@
 // The step sequencer as the user meets it: the state after start, what every step shows,
 // the button states, going back, re-opening, and the fatal processing errors.
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -242,7 +243,10 @@ class SequencerTest : public QObject {
         ShownForm f;
         DataFiles files;
         const QString path = missing ? files.path("missing.txt") : files.write("bad.txt", bytes);
-        if (missing) cause = QStringLiteral("File read error. Can not open file: ") + path;
+        if (missing) {
+            cause = QStringLiteral("File read error. Can not open file: ") +
+                    QDir::toNativeSeparators(path);
+        }
         MessageBoxAnswerer answerer;
         f.form().OpenFile(path);
         QCOMPARE(answerer.seen().size(), std::size_t{1});
