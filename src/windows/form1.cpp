@@ -128,10 +128,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 // the dialogs are never destroyed: the window leaves them to the end of the process, which
 // frees their memory with the rest.
 TForm1::~TForm1() {
-    static std::vector<QFileDialog*> keptToTheEnd;
+    // Never freed itself, so that the dialogs stay reachable to the end (no leak reported).
+    static auto* const keptToTheEnd = new std::vector<QFileDialog*>;
     for (QFileDialog* dialog : {dlgOpenData, dlgSaveCalcBox, dlgSaveGraph}) {
         dialog->setParent(nullptr);
-        keptToTheEnd.push_back(dialog);
+        keptToTheEnd->push_back(dialog);
     }
 }
 
