@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "analysis/data_reader.h"
+#include "analysis/platform_file.h"
 #include "analysis/reader_file_source.h"
 #include "analysis/reader_parallel.h"
 #include "analysis/reader_scanner.h"
@@ -76,8 +77,9 @@ int MemoryFile(const std::uint8_t* data, std::size_t size) {
     return fd;
 }
 
-ReadResult ReadInChunks(int fd, std::size_t chunk, TVectors& vectors) {
-    morvik::reader::FileSource source(fd, chunk);
+ReadResult ReadInChunks(const morvik::platform::ReadOnlyFile& file, std::size_t chunk,
+                        TVectors& vectors) {
+    morvik::reader::FileSource source(file, chunk);
     morvik::reader::VectorScanner scanner(source, source.Begin());
     return scanner.ReadAll(vectors);
 }
@@ -106,16 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 97;
-    const int fd = MemoryFile(data, size);
+    // The reader opens files by path: the memory file's own, through /proc.
+    const morvik::platform::ReadOnlyFile file("/proc/self/fd/" +
+                                              std::to_string(MemoryFile(data, size)));
+    Require(file.IsOpen());
     TVectors fromFile;
-    RequireSame(ReadInChunks(fd, chunk, fromFile), fromFile, memoryResult, fromMemory);
+    RequireSame(ReadInChunks(file, chunk, fromFile), fromFile, memoryResult, fromMemory);
 
     TVectors inTwoParts;
     const morvik::reader::ReadSettings twoParts{1, chunk, morvik::reader::kMaxVectorCount, {}};
-    struct stat opened {};
-    Require(fstat(fd, &opened) == 0);
-    RequireSame(morvik::reader::ReadOpenFile(fd, opened, inTwoParts, twoParts), inTwoParts,
-                memoryResult, fromMemory);
+    RequireSame(morvik::reader::ReadOpenFile(file, inTwoParts, twoParts), inTwoParts, memoryResult,
+                fromMemory);
 
     const std::string withBlanks = std::string(bytes) + "\r\n \t\n";
     TVectors fromMemoryWithBlanks;
