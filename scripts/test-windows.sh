@@ -22,6 +22,10 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-${MORVIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvik}/wine64}
 export WINEARCH=win64
 [ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX" && DISPLAY= wineboot --init; }
+# One wine server for all the stages: one that exits between two programs can reset the
+# connection of a program starting at that moment.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 gtest=$(bash scripts/build-gtest.sh mingw-w64 "-DCMAKE_TOOLCHAIN_FILE=$toolchain")
