@@ -24,8 +24,11 @@ export WINEARCH=win64
 [ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX" && DISPLAY= wineboot --init; }
 # One wine server for all the stages: one that exits between two programs can reset the
 # connection of a program starting at that moment.
+# Its helper processes (services.exe, ...) start with the first program and keep that
+# program's output open, so they are started here, apart from any test's output.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 gtest=$(bash scripts/build-gtest.sh mingw-w64 "-DCMAKE_TOOLCHAIN_FILE=$toolchain")
