@@ -12,23 +12,18 @@ namespace morvik::platform {
 
 namespace {
 
-// Seconds and nanoseconds of a stat time; the field names differ between systems.
-template <class Status>
-FileTime ModifiedOf(const Status& s) {
+// The stat fields of the modification and change times are named differently on Apple's
+// systems.
 #if defined(__APPLE__)
-    return {s.st_mtimespec.tv_sec, s.st_mtimespec.tv_nsec};
+#define MORVIK_MODIFIED st_mtimespec
+#define MORVIK_CHANGED st_ctimespec
 #else
-    return {s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
+#define MORVIK_MODIFIED st_mtim
+#define MORVIK_CHANGED st_ctim
 #endif
-}
 
-template <class Status>
-FileTime ChangedOf(const Status& s) {
-#if defined(__APPLE__)
-    return {s.st_ctimespec.tv_sec, s.st_ctimespec.tv_nsec};
-#else
-    return {s.st_ctim.tv_sec, s.st_ctim.tv_nsec};
-#endif
+FileTime TimeOf(const timespec& t) {
+    return {t.tv_sec, t.tv_nsec};
 }
 
 bool Stamp(int fd, FileStamp& stamp, bool* regular = nullptr) {
@@ -36,8 +31,8 @@ bool Stamp(int fd, FileStamp& stamp, bool* regular = nullptr) {
     if (fstat(fd, &status) != 0) return false;
     if (regular != nullptr) *regular = S_ISREG(status.st_mode);
     stamp.Size = static_cast<std::uint64_t>(status.st_size);
-    stamp.Modified = ModifiedOf(status);
-    stamp.Changed = ChangedOf(status);
+    stamp.Modified = TimeOf(status.MORVIK_MODIFIED);
+    stamp.Changed = TimeOf(status.MORVIK_CHANGED);
     stamp.Links = static_cast<std::uint64_t>(status.st_nlink);
     return true;
 }
