@@ -16,6 +16,7 @@
 #include "chart/view/chart_widget.h"
 #include "windows/artwork.h"
 #include "windows/fonts.h"
+#include "windows/name_only_file_types.h"
 #include "windows/report_memo.h"
 #include "windows/sharp_picture.h"
 
@@ -95,6 +96,9 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
     dialog->setDefaultSuffix(defaultSuffix);
     // The save dialogs ask before replacing an existing file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Types and icons by name only: reading a special file to guess its type can block.
+    dialog->setIconProvider(morvik::SharedNameOnlyFileTypes());
+    dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
     // Qt's own dialog completes a typed path with a popup list. When its folder is read only
     // after the dialog has closed (a path typed quickly, then Return), the completer opens that
     // popup over the main window, where it would swallow the next click. Detached from the name

@@ -30,4 +30,11 @@ int RunAsOtherUser(const std::function<int()>& body);
 // Takes every permission from a file (the system's own way), so that another user cannot read it.
 void MakeUnreadable(const std::filesystem::path& file);
 
+// A FIFO made in the folder, or empty when the system has none in its folders (why: whyNot).
+std::string MakeFifo(const std::filesystem::path& folder, const char*& whyNot);
+
+// Whether some thread holds the FIFO open for reading. The check opens it for writing without
+// waiting and closes it again, which also ends a read that was waiting for a writer.
+bool FifoWasOpenedForReading(const std::string& fifo);
+
 }  // namespace morvik::test

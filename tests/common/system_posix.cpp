@@ -1,4 +1,5 @@
 // The test helpers of POSIX systems: fork, setrlimit, setuid, mkfifo and /dev, /proc.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -111,6 +112,22 @@ int RunWithFileSizeLimit(std::uint64_t bytes, const std::function<int()>& body) 
         return signal(SIGXFSZ, SIG_DFL) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &small) == 0;
     };
     return RunInChild(limit, body);
+}
+
+std::string MakeFifo(const std::filesystem::path& folder, const char*& whyNot) {
+    const std::string fifo = (folder / "pipe").string();
+    whyNot = nullptr;
+    if (mkfifo(fifo.c_str(), 0600) == 0) return fifo;
+    whyNot = "mkfifo failed here";
+    return {};
+}
+
+bool FifoWasOpenedForReading(const std::string& fifo) {
+    // Without a reader, a writer's non-blocking open fails with ENXIO.
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 }  // namespace morvik::test

@@ -58,4 +58,13 @@ int RunWithFileSizeLimit(std::uint64_t, const std::function<int()>&) {
     return -1;
 }
 
+std::string MakeFifo(const std::filesystem::path&, const char*& whyNot) {
+    whyNot = "Windows has no FIFOs among the files of a folder";
+    return {};
+}
+
+bool FifoWasOpenedForReading(const std::string&) {
+    return false;
+}
+
 }  // namespace morvik::test
