@@ -84,8 +84,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVIK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The interface is laid out for Liberation Sans; shlibdeps cannot see a font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# The interface is laid out for Liberation Sans, and Qt's dialogs speak the desktop's language
+# with Qt's translations; shlibdeps sees neither.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)
 
 # Debian hardens its programs with immediate binding; the linker's other defaults already match.

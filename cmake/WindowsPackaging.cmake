@@ -18,6 +18,18 @@ install(FILES ${morvik_qt_bin}/Qt6Core.dll ${morvik_qt_bin}/Qt6Gui.dll
 install(FILES ${morvik_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${morvik_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
 
+# Qt's translations of its own texts (file dialogs, message box buttons), which Qt looks for in
+# "translations" beside the program. They are data, the same for every system: Debian's
+# qt6-translations-l10n of the same Qt version has them.
+set(MORVIK_QT_TRANSLATIONS_DIR /usr/share/qt6/translations
+    CACHE PATH "Qt's translation files (qtbase_*.qm) to ship")
+file(GLOB morvik_qt_translations ${MORVIK_QT_TRANSLATIONS_DIR}/qtbase_*.qm)
+if(NOT morvik_qt_translations)
+  message(FATAL_ERROR "No qtbase_*.qm in ${MORVIK_QT_TRANSLATIONS_DIR}: "
+                      "install qt6-translations-l10n")
+endif()
+install(FILES ${morvik_qt_translations} DESTINATION translations)
+
 # The mingw-w64 runtime that Qt's DLLs and the program share: one copy of the C++ library for
 # all of them, so that exceptions and memory may cross from one to another.
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -34,6 +46,8 @@ endforeach()
 # copies.
 execute_process(COMMAND dpkg-query -W "-f=\${Version}" qt6-base-dev
                 OUTPUT_VARIABLE MORVIK_QT_DEBIAN_VERSION COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND dpkg-query -W "-f=\${Version}" qt6-translations-l10n
+                OUTPUT_VARIABLE MORVIK_QT_TRANSLATIONS_DEBIAN_VERSION COMMAND_ERROR_IS_FATAL ANY)
 file(STRINGS ${morvik_packaging_dir}/windows/qt-configure-flags.txt morvik_qt_flags
      REGEX "^-")
 list(JOIN morvik_qt_flags "\n  " MORVIK_QT_FLAGS)

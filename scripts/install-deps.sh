@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev googletest
   clang libclang-rt-dev clang-14 libc++-14-dev libc++abi-14-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth valgrind
 )
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"

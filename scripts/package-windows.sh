@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/windows-package}
-bash scripts/install-packages.sh cmake ninja-build nsis g++-mingw-w64-x86-64-posix
+bash scripts/install-packages.sh cmake ninja-build nsis g++-mingw-w64-x86-64-posix \
+  qt6-translations-l10n
 qt=$(bash scripts/build-qt-windows.sh)
 configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then

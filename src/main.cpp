@@ -5,6 +5,7 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/program_start.h"
+#include "windows/qt_translations.h"
 #include "windows/run_settings.h"
 
 int main(int, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int, char* argv[]) {
     morvik::ProgramNameOnly qtArguments(argv[0]);
     QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setApplicationName(QStringLiteral("Morvik"));
+    morvik::InstallQtTranslations(app, QLocale::system());
     const morvik::RunOnlySettings nothingKept;
     TForm1 form1;
     TForm2 form2(&form1);
