@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace morvik::platform {
 
@@ -79,6 +80,11 @@ struct SaveTargetCheck {
 // A file without any write permission counts as not writable even for a user (root) whom the
 // system would let write it.
 SaveTargetCheck CheckSaveTarget(const std::string& utf8Path);
+
+// The names in a folder (as the system spells it) that are not UTF-8. POSIX names are bytes,
+// and such a name has no UTF-8 spelling to open it by; Windows names are Unicode, so there
+// are none there.
+std::vector<std::string> NamesNotInUtf8(const std::string& folder);
 
 // Makes a write beyond the process's file size limit (ulimit -f) fail with EFBIG, for the
 // save to report, instead of ending the process with SIGXFSZ. Called once at program start.

@@ -121,4 +121,8 @@ void IgnoreFileSizeSignal() {}
 // Given to CreateFileW as FILE_FLAG_SEQUENTIAL_SCAN already.
 void ReadOnlyFile::AdviseSequentialReading() const {}
 
+std::vector<std::string> NamesNotInUtf8(const std::string&) {
+    return {};
+}
+
 }  // namespace morvik::platform

@@ -17,6 +17,7 @@
 #include "windows/pause.h"
 #include "windows/printable_name.h"
 #include "windows/report_memo.h"
+#include "windows/system_path.h"
 
 namespace {
 
@@ -54,14 +55,20 @@ bool TForm1::ReadDataSet() {
         // The reader takes UTF-8 paths everywhere (Qt's 8-bit file names are UTF-8 on Unix;
         // on Windows the reader opens the UTF-16 form).
         const morvik::ReadResult result =
-            morvik::ReadDataFile(FileName.toUtf8().toStdString(), Data.Vectors, &readingSurvey);
+            morvik::ReadDataFile(morvik::SystemPath(FileName), Data.Vectors, &readingSurvey);
         if (result.Outcome != morvik::ReadOutcome::Ok) {
             // Nothing that was read survives a fatal reading.
             Data.Vectors.Clear();
             switch (result.Outcome) {
                 case morvik::ReadOutcome::CannotOpen:
-                    ProcessingError(QStringLiteral("File read error. Can not open file: ") +
-                                    morvik::PrintableName(QDir::toNativeSeparators(FileName)));
+                    ProcessingError(
+                        QStringLiteral("File read error. Can not open file: ") +
+                        morvik::PrintableName(QDir::toNativeSeparators(FileName)) +
+                        (morvik::HasUndecodableName(FileName)
+                             ? QStringLiteral(" The name is not valid UTF-8 (its bytes "
+                                              "shown as \uFFFD), and no single file in the "
+                                              "folder matches it.")
+                             : QString()));
                     break;
                 case morvik::ReadOutcome::OutOfMemory:
                     ProcessingError(QStringLiteral("Not enough memory to store the data."));

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <fstream>
 
 #include "support/window_test_support.h"
 #include "windows/safe_file.h"
@@ -80,6 +81,36 @@ class FileNamesTest : public QObject {
                  QStringLiteral("Cannot create file \"%1\". Not a regular file.").arg(fifo));
         QCOMPARE(error.icon, QMessageBox::Critical);
         QCOMPARE(error.format, Qt::PlainText);
+    }
+
+    // A name whose bytes are not UTF-8 (Latin-1 "café") reaches the window with U+FFFD for its
+    // undecodable byte, as the dialog shows it. It opens while one name of its folder reads
+    // the same; with two such names the error box says why it cannot.
+    void namesThatAreNotUtf8() {
+        DataFiles files;
+        files.write(QStringLiteral("other.txt"), "0 0\n");
+        const QByteArray folder = QFile::encodeName(files.path(QString())) + "/";
+        const auto writeRaw = [&](const char* rawName) {
+            std::ofstream(folder.toStdString() + rawName) << "1 2\n3 4\n5 6\n";
+        };
+        writeRaw("caf\xe9.txt");
+        const QString shown = QFile::decodeName(folder + "caf\xe9.txt");
+        QVERIFY(shown.endsWith(QStringLiteral("caf\uFFFD.txt")));
+        {
+            ShownForm f;
+            MessageBoxAnswerer boxes;
+            f.form().OpenFile(shown);
+            QVERIFY2(boxes.seen().empty(),
+                     boxes.seen().empty() ? "" : qPrintable(boxes.seen()[0].text));
+            QCOMPARE(f.form().ReportLines().at(2), QStringLiteral("3 data vectors:"));
+        }
+        writeRaw("caf\xe8.txt");
+        ShownForm f;
+        MessageBoxAnswerer boxes;
+        f.form().OpenFile(shown);
+        QCOMPARE(boxes.seen().size(), std::size_t{1});
+        QVERIFY2(boxes.seen()[0].text.contains(QStringLiteral("The name is not valid UTF-8")),
+                 qPrintable(boxes.seen()[0].text));
     }
 };
 
