@@ -42,6 +42,10 @@ class QtTranslationsTest : public QObject {
                                 << QStringLiteral("Suchen in:") << QStringLiteral("&Ja");
         QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
                                 << QStringLiteral("Voir dans :") << QStringLiteral("&Oui");
+        QTest::newRow("Arabic, right to left")
+            << QLocale(QLocale::Arabic, QLocale::Egypt)
+            << QStringLiteral("\u0627\u0639\u062b\u0631 \u0641\u064a:")
+            << QStringLiteral("&\u0646\u0639\u0645");
         // Qt has no Welsh translation: its texts stay English.
         QTest::newRow("Welsh, untranslated")
             << QLocale(QLocale::Welsh, QLocale::UnitedKingdom) << QStringLiteral("Look in:")
@@ -59,6 +63,9 @@ class QtTranslationsTest : public QObject {
         QCOMPARE(translated, lookIn != QStringLiteral("Look in:"));
 
         ShownForm f;
+        // The window keeps its layout: a right-to-left language mirrors Qt's dialogs at most.
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(f.form().layoutDirection(), Qt::LeftToRight);
         QCOMPARE(LookInCaption(f.form()), lookIn);
         QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("text"),
                         QMessageBox::Yes | QMessageBox::No);
