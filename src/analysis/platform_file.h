@@ -81,6 +81,14 @@ struct SaveTargetCheck {
 // system would let write it.
 SaveTargetCheck CheckSaveTarget(const std::string& utf8Path);
 
+// Writes a whole file over an existing regular file in place, for a folder that takes no new
+// file beside it. The room for the new contents is reserved first, so that a full disk or a
+// size limit fails before the old contents are touched; then the bytes are written from the
+// start, the file is cut to their length and flushed. 0, or the errno value of the failure.
+// Not atomic: a device error during the write, or a copy-on-write file system (btrfs, ZFS)
+// running full while old blocks are rewritten, can still leave a mix of old and new bytes.
+int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t size);
+
 // The names in a folder (as the system spells it) that are not UTF-8. POSIX names are bytes,
 // and such a name has no UTF-8 spelling to open it by; Windows names are Unicode, so there
 // are none there.

@@ -79,6 +79,27 @@ SaveTargetCheck CheckSaveTarget(const std::string& utf8Path) {
     return {SaveTarget::Writable, 0};
 }
 
+int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t size) {
+    // Opened without O_TRUNC: the old contents stay until the new ones have their room.
+    const int fd = ::open(utf8Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    struct stat opened {};
+    int error = fstat(fd, &opened) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(opened.st_mode)) error = EINVAL;
+    if (error == 0 && static_cast<std::uint64_t>(opened.st_size) < size) {
+        error = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    }
+    for (std::size_t done = 0; error == 0 && done < size;) {
+        const ssize_t written = pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
+        if (written < 0 && errno != EINTR) error = errno;
+        if (written > 0) done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
 namespace {
 
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing

@@ -2,6 +2,7 @@
 // file's basic and standard information.
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -120,6 +121,63 @@ void IgnoreFileSizeSignal() {}
 
 // Given to CreateFileW as FILE_FLAG_SEQUENTIAL_SCAN already.
 void ReadOnlyFile::AdviseSequentialReading() const {}
+
+namespace {
+
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t size) {
+    const std::wstring path = WidePath(utf8Path);
+    if (path.empty()) return ENOENT;
+    // Opened as it is: the old contents stay until the new ones have their room.
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+    DWORD error = GetFileType(file) == FILE_TYPE_DISK ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    LARGE_INTEGER oldSize{};
+    if (error == ERROR_SUCCESS && !GetFileSizeEx(file, &oldSize)) error = GetLastError();
+    if (error == ERROR_SUCCESS && static_cast<std::uint64_t>(oldSize.QuadPart) < size) {
+        FILE_ALLOCATION_INFO room{};
+        room.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+        if (!SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room))
+            error = GetLastError();
+    }
+    for (std::size_t done = 0; error == ERROR_SUCCESS && done < size;) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(done);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(done) >> 32);
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes + done, chunk, &written, &at)) error = GetLastError();
+        done += written;
+    }
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (error == ERROR_SUCCESS &&
+        !SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end)) {
+        error = GetLastError();
+    }
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(file)) error = GetLastError();
+    CloseHandle(file);
+    return error == ERROR_SUCCESS ? 0 : ErrnoOf(error);
+}
 
 std::vector<std::string> NamesNotInUtf8(const std::string&) {
     return {};

@@ -38,6 +38,14 @@ int LikelyReason(const QString& absolute) {
     return EACCES;
 }
 
+QString WriteInPlace(const QString& absolute, const QByteArray& bytes) {
+    const int error = morvik::platform::OverwriteInPlace(
+        absolute.toUtf8().toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (error == 0) return QString();
+    return IsWriteFailure(error) ? QStringLiteral("Stream write error.")
+                                 : CannotCreate(absolute, SystemReason(error));
+}
+
 }  // namespace
 
 QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
@@ -57,15 +65,14 @@ QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
             break;
     }
     QSaveFile file(absolute);
-    // A writable file in a folder that takes no temporary file is written in place instead
-    // (only when making the temporary file is refused for permission). That is not atomic:
-    // a write that fails half-way leaves the file cut short, its old contents gone; the only
-    // alternative would be to refuse a file that the user may write. A temporary file that
-    // was made but may not replace the target (a sticky folder) still fails the save.
-    file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno != 0 ? errno : LikelyReason(absolute);
+        // A writable file in a folder that takes no temporary file is written in place
+        // instead, its room reserved first (see OverwriteInPlace); refusing it would refuse a
+        // file that the user may write. A new file there stays refused.
+        if (target.Kind == morvik::platform::SaveTarget::Writable)
+            return WriteInPlace(absolute, bytes);
         return CannotCreate(absolute, SystemReason(error));
     }
     // QSaveFile::commit() in Qt 6.4 renames even after a failed buffered write (a full disk,

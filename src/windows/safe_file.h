@@ -2,7 +2,8 @@
 // Writing a whole file so that a failure never leaves a half-written or destroyed file:
 // the bytes go to a temporary file in the same folder, which replaces the target only when
 // everything was written. The one exception is a writable file in a folder that takes no
-// temporary file: it is written in place.
+// temporary file: it is written in place, with the room for its new contents reserved before
+// the old ones are touched.
 
 #include <QByteArray>
 #include <QString>

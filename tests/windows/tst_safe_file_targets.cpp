@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/file_size_limit.h"
 #include "support/window_test_support.h"
 #include "windows/safe_file.h"
 
@@ -170,6 +171,32 @@ class SafeFileTargetsTest : public QObject {
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(ReadAll(target), QByteArray("new\r\n"));
         QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"report.txt"}));
+    }
+
+    // The same in place, on a disk too full for the new contents (a file size limit stands in
+    // for it): the save fails before the old contents are touched.
+    void fullDiskInLockedFolderKeepsTheOldFile() {
+        if (const char* whyNot = morvik::test::WhyNoFileSizeLimit()) QSKIP(whyNot);
+        QTemporaryDir dir;
+        QVERIFY(OpenToEveryone(dir));
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        const QString target = locked + QStringLiteral("/chart.bmp");
+        const QByteArray old = "the old picture\r\n";
+        QCOMPARE(morvik::WriteFileSafely(target, old), QString());
+        QCOMPARE(::chmod(Native(target).constData(), 0666), 0);
+        QCOMPARE(::chmod(Native(locked).constData(), 0555), 0);
+
+        const QString problem = AsUnprivilegedUser([&]() -> QString {
+            const morvik::test::FileSizeLimit full(4096);
+            const QString message = morvik::WriteFileSafely(target, QByteArray(100000, 'x'));
+            return message == QStringLiteral("Stream write error.")
+                       ? QString()
+                       : QStringLiteral("message \"%1\"").arg(message);
+        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(ReadAll(target), old);
+        QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"chart.bmp"}));
     }
 
     // In a sticky folder another user's writable file takes a temporary file beside it, but
