@@ -12,6 +12,7 @@ class ExamplesTest : public QObject {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("means");  // X and Y as step 2 writes them
+        QTest::newRow("three points") << "three-points.txt" << 3 << QStringList{"3.000", "2.000"};
         QTest::newRow("tutorial") << "tutorial.txt" << 10 << QStringList{"1.810", "1.910"};
         // Fisher's iris, petal length and width: 3.758 and 1.1993.
         QTest::newRow("iris") << "iris-petals.txt" << 150 << QStringList{"3.758", "1.199"};
