@@ -16,6 +16,7 @@
 #include "chart/view/chart_widget.h"
 #include "windows/artwork.h"
 #include "windows/fonts.h"
+#include "windows/left_to_right_label.h"
 #include "windows/name_only_file_types.h"
 #include "windows/report_memo.h"
 #include "windows/sharp_picture.h"
@@ -154,10 +155,12 @@ void TForm1::CreateControls() {
     btnNext->setEnabled(false);
 
     btnData = MakeButton(this, "btnData", QStringLiteral("Open file..."), {16, 120, 97, 20});
-    lblSourceFile =
-        MakeLabel(this, "lblSourceFile", QStringLiteral("source file"), 120, 120, morvik::UiFont());
-    // A file name is shown as it is, never as markup.
+    // A file name is shown as it is, never as markup, and left to right as a whole.
+    lblSourceFile = Named(new morvik::LeftToRightLabel(this), "lblSourceFile");
     lblSourceFile->setTextFormat(Qt::PlainText);
+    lblSourceFile->setFont(morvik::UiFont());
+    lblSourceFile->setText(QStringLiteral("source file"));
+    lblSourceFile->adjustSize();
     // Vertically centred on the 20-pixel button beside it.
     lblSourceFile->move(120, 120 + (20 - lblSourceFile->height()) / 2);
 

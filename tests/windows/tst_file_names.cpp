@@ -83,6 +83,26 @@ class FileNamesTest : public QObject {
         QCOMPARE(error.format, Qt::PlainText);
     }
 
+    // A name that begins with right-to-left letters is drawn left to right as a whole: the
+    // same pixels as the name behind a left-to-right mark, not from the right edge with its
+    // extension first.
+    void rightToLeftNameIsShownLeftToRight() {
+        const QString name = QStringLiteral("\u05e0\u05ea\u05d5\u05e0\u05d9\u05dd 2.txt");
+        ShownForm f;
+        DataFiles files;
+        f.form().OpenFile(files.write(name, "1 2\n3 4\n"));
+        QLabel* label = f.label("lblSourceFile");
+        QCOMPARE(label->text(), name);
+        QLabel reference(QChar(0x200E) + name);
+        reference.setFont(label->font());
+        reference.setGeometry(label->geometry());
+        reference.setPalette(label->palette());
+        const auto picture = [](QWidget* w) {
+            return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(picture(label), picture(&reference));
+    }
+
     // A name whose bytes are not UTF-8 (Latin-1 "café") reaches the window with U+FFFD for its
     // undecodable byte, as the dialog shows it. It opens while one name of its folder reads
     // the same; with two such names the error box says why it cannot.
