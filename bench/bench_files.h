@@ -1,13 +1,13 @@
 #pragma once
 // Data files the benchmarks open, and numpy.loadtxt timed on them for scale.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+
+#include "analysis/platform_file.h"
 
 namespace morvik::bench {
 
@@ -29,9 +29,8 @@ inline void WriteWalkFile(const std::string& path, long count) {
                                     -1 + 0.6 * a + 0.8 * b);
         std::fwrite(line, 1, static_cast<std::size_t>(n), file);
     }
-    std::fflush(file);
-    fsync(fileno(file));
     std::fclose(file);
+    morvik::platform::SyncToDisk(path);
 }
 
 // Seconds numpy.loadtxt takes to read the file of lines X Y lines (negative when numpy cannot

@@ -7,8 +7,6 @@
 // resident memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_walk [counts...]
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +17,7 @@
 #include <numeric>
 #include <vector>
 
+#include "analysis/platform.h"
 #include "bench/bench_files.h"
 #include "bench/bench_window.h"
 #include "chart/view/chart_widget.h"
@@ -28,9 +27,7 @@
 namespace {
 
 double PeakResidentMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return static_cast<double>(morvik::platform::PeakResidentBytes()) / (1024.0 * 1024.0);
 }
 
 }  // namespace

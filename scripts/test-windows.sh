@@ -17,11 +17,8 @@ stage_start=$SECONDS
 bash scripts/install-packages.sh build-essential cmake ninja-build libgtest-dev \
   libfast-float-dev g++-mingw-w64-x86-64-posix wine wine64
 
-# Wine keeps its Windows folder outside the clone; it is made once, headless.
-export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-${MORVIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvik}/wine64}
-export WINEARCH=win64
-[ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX" && DISPLAY= wineboot --init; }
+source scripts/wine-env.sh
+wine_env
 # One wine server for all the stages: one that exits between two programs can reset the
 # connection of a program starting at that moment.
 # Its helper processes (services.exe, ...) start with the first program and keep that
@@ -64,15 +61,15 @@ qt=$(bash scripts/build-qt-windows.sh)
 echo "Qt for Windows ready after $((SECONDS - stage_start)) s: $qt"
 # The Qt and mingw-w64 runtime DLLs are found through wine's PATH, for the tests and for
 # GoogleTest's discovery at build time.
-runtime_dir() { dirname "$(x86_64-w64-mingw32-g++-posix "-print-file-name=$1")"; }
-WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$(runtime_dir libstdc++-6.dll)")"
-WINEPATH+=";$(winepath -w "$(runtime_dir libwinpthread-1.dll)")"
-export WINEPATH
+wine_env "$qt"
 cmake -S . -B build/windows-program -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=ON \
-  -DMORVIK_BUILD_BENCH=OFF "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCMAKE_PREFIX_PATH=$qt;$gtest" \
+  -DMORVIK_BUILD_BENCH=ON "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCMAKE_PREFIX_PATH=$qt;$gtest" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build build/windows-program -j "$jobs"
 ctest --test-dir build/windows-program --output-on-failure --no-tests=error -j "$jobs"
+# The whole walk in a small size, so that the benchmark behind the Windows figures keeps
+# working (scripts/perf-windows.sh measures it at scale).
+wine build/windows-program/bench/bench_walk.exe -platform offscreen 10000 >/dev/null
 echo "Windows program stage took $((SECONDS - stage_start)) s"
 
 echo "== Windows installer: built, installed silently under wine, walked, uninstalled"

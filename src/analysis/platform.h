@@ -41,4 +41,8 @@ void FreeAligned(void* block);
 // vectors.)
 void ReturnLargeBlocksToTheSystem();
 
+// The most memory the process has held resident so far, in bytes, for the benchmarks to report;
+// 0 where the system cannot say.
+std::size_t PeakResidentBytes();
+
 }  // namespace morvik::platform

@@ -89,6 +89,10 @@ SaveTargetCheck CheckSaveTarget(const std::string& utf8Path);
 // running full while old blocks are rewritten, can still leave a mix of old and new bytes.
 int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t size);
 
+// Writes a file's data and metadata through to the disk (fsync, FlushFileBuffers); false when
+// that fails. For the benchmarks, whose files must not be written back while they are read.
+bool SyncToDisk(const std::string& utf8Path);
+
 // The names in a folder (as the system spells it) that are not UTF-8. POSIX names are bytes,
 // and such a name has no UTF-8 spelling to open it by; Windows names are Unicode, so there
 // are none there.

@@ -100,6 +100,14 @@ int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t
     return error;
 }
 
+bool SyncToDisk(const std::string& utf8Path) {
+    const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 namespace {
 
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing

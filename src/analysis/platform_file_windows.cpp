@@ -179,6 +179,16 @@ int OverwriteInPlace(const std::string& utf8Path, const char* bytes, std::size_t
     return error == ERROR_SUCCESS ? 0 : ErrnoOf(error);
 }
 
+bool SyncToDisk(const std::string& utf8Path) {
+    const std::wstring path = WidePath(utf8Path);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (path.empty() || file == INVALID_HANDLE_VALUE) return false;
+    const bool synced = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return synced;
+}
+
 std::vector<std::string> NamesNotInUtf8(const std::string&) {
     return {};
 }

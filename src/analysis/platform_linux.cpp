@@ -2,6 +2,7 @@
 // huge pages on request.
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,12 @@ void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
 
 void FreeAligned(void* block) {
     std::free(block);
+}
+
+std::size_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // reported in KiB
 }
 
 }  // namespace morvik::platform

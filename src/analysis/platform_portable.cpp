@@ -53,4 +53,8 @@ void FreeAligned(void* block) {
 #endif
 }
 
+std::size_t PeakResidentBytes() {
+    return 0;
+}
+
 }  // namespace morvik::platform

@@ -3,6 +3,8 @@
 // reservation lasts. (Large pages need a privilege that ordinary users lack: no hint here.)
 #include <malloc.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -93,6 +95,13 @@ void* AllocateAligned(std::size_t alignment, std::size_t bytes) {
 
 void FreeAligned(void* block) {
     _aligned_free(block);
+}
+
+std::size_t PeakResidentBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.PeakWorkingSetSize;
 }
 
 }  // namespace morvik::platform
