@@ -419,8 +419,7 @@ TEST(ReadDataFileTest, SmallChunksGiveTheSameResults) {
 // Every input the fuzzer ever found, and its seeds: the reading from memory and the one from
 // a file agree, and an accepted reading holds only finite values.
 TEST(ReadDataFileTest, FuzzInputsReadAlikeFromMemoryAndFile) {
-    const std::filesystem::path fuzzDir =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "fuzz";
+    const std::filesystem::path fuzzDir = MORVIK_FUZZ_DIR;
     std::size_t replayed = 0;
     for (const char* folder : {"regressions", "seeds"}) {
         if (!std::filesystem::is_directory(fuzzDir / folder)) continue;

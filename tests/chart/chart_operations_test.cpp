@@ -116,6 +116,58 @@ TEST(ChartAxisTest, SetMinMaxFixesSwapsAndRejectsNonFiniteLimits) {
     EXPECT_TRUE(model.BottomAxis.Automatic());
 }
 
+TEST(ViewRangeTest, CountsTheDoublesOfARange) {
+    const double one = 1, next = std::nextafter(1.0, 2.0);
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(DoublesInRange(one, one), 1u);
+    EXPECT_EQ(DoublesInRange(one, next), 2u);
+    EXPECT_EQ(DoublesInRange(1, 2), (std::uint64_t{1} << 52) + 1);
+    EXPECT_EQ(DoublesInRange(-0.0, 0.0), 1u);  // one value on an axis
+    EXPECT_EQ(DoublesInRange(-tiny, tiny), 3u);
+    EXPECT_EQ(DoublesInRange(-largest, largest), 2 * (Bits(largest) - Bits(0.0)) + 1);
+    EXPECT_EQ(DoublesInRange(next, one), 0u);
+    EXPECT_EQ(DoublesInRange(0, std::numeric_limits<double>::infinity()), 0u);
+    EXPECT_EQ(DoublesInRange(std::nan(""), 1), 0u);
+}
+
+TEST(ViewRangeTest, AZoomNeedsWidthAndAValueForEveryPixel) {
+    // The axis shows [0.423, 0.423 + 400 steps], near where repeated zooms end.
+    const double lo = 0.423;
+    double hi = lo;
+    for (int i = 0; i < 400; ++i) hi = std::nextafter(hi, 1.0);
+    ChartModel model;
+    model.BottomAxis.SetMinMax(lo, hi);
+    const ChartAxis& axis = model.BottomAxis;
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+        std::uint64_t pixels;
+        bool allowed;
+    };
+    const double mid = std::nextafter(lo, 1.0);
+    const std::vector<Case> cases = {
+        {"the range it has", lo, hi, 1000, true},
+        {"a single value", mid, mid, 1, false},
+        {"a single value on a one-pixel axis", mid, mid, 0, false},
+        {"two values on a two-pixel axis", lo, mid, 2, true},
+        {"two values on a three-pixel axis", lo, mid, 3, false},
+        {"reversed, two values on two pixels", mid, lo, 2, true},
+        {"fewer values than pixels", 0.1, 0.1 + 1e-15, 400, false},
+        {"as many values as pixels", lo, std::nextafter(hi, 0.0), 400, true},
+        {"one value fewer than pixels", lo, std::nextafter(hi, 0.0), 401, false},
+        // Where the range has fewer values than pixels already, as many as now are enough
+        // (a scroll of a narrow fitted range), fewer are not.
+        {"as narrow as now, more pixels", 2 * lo, 2 * hi, 1000, true},
+        {"narrower than now, more pixels", lo, std::nextafter(hi, 0.0), 1000, false},
+        {"not finite", lo, std::numeric_limits<double>::infinity(), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ViewRangeAllowed(axis, c.minimum, c.maximum, c.pixels), c.allowed);
+    }
+}
+
 struct LineCase {
     const char* name;
     double x, y;

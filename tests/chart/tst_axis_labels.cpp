@@ -1,10 +1,14 @@
-// Axis labels in the "#,##0.###" style: the locale's separators, exact rounding, and no
-// dependence on the C library's locale.
+// Axis labels in the "#,##0.###" style: the locale's separators, exact rounding, no
+// dependence on the C library's locale, Latin digits in every locale, and the step 1 listing's
+// exponent form.
 
 #include <QTest>
 #include <clocale>
+#include <cmath>
 #include <string>
+#include <utility>
 
+#include "analysis/number_format.h"
 #include "chart/view/axis_labels.h"
 
 using morvik::chart::AxisLabel;
@@ -14,6 +18,8 @@ class AxisLabelsTest : public QObject {
   private slots:
     void followsTheLocale_data();
     void followsTheLocale();
+    void latinDigitsInEveryLocale_data();
+    void latinDigitsInEveryLocale();
 };
 
 void AxisLabelsTest::followsTheLocale_data() {
@@ -52,10 +58,55 @@ void AxisLabelsTest::followsTheLocale_data() {
     row("carry into a new group", 999.9996, "1,000", "1,000", "1.000");
     row("largest below 1E15", 999999999999999.875, "999,999,999,999,999.875",
         "999,999,999,999,999.875", "999.999.999.999.999,875");
-    // From 1E15 on: 15 significant digits in the locale's exponent form.
-    row("1E15", 1e15, "1e+15", "1E+15", "1E+15");
-    row("1E15, negative", -1e15, "-1e+15", "-1E+15", "-1E+15");
-    row("beyond 1E15", 1.5e20, "1.5e+20", "1.5E+20", "1,5E+20");
+    // From 1E15 on: 15 significant digits in the exponent form of the step 1 listing.
+    row("1E15", 1e15, "1E15", "1E15", "1E15");
+    row("1E15, negative", -1e15, "-1E15", "-1E15", "-1E15");
+    row("beyond 1E15", 1.5e20, "1.5E20", "1.5E20", "1,5E20");
+    row("15 digits", 1.2345678901234567e17, "1.23456789012346E17", "1.23456789012346E17",
+        "1,23456789012346E17");
+    row("largest", 1.7976931348623157e308, "1.79769313486232E308", "1.79769313486232E308",
+        "1,79769313486232E308");
+}
+
+void AxisLabelsTest::latinDigitsInEveryLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("label");
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt), persian(QLocale::Persian, QLocale::Iran),
+        hindi(QLocale::Hindi, QLocale::India), german(QLocale::German, QLocale::Germany);
+    // Only the separators come from the locale: U+066B and U+066C in Arabic and Persian.
+    const auto row = [](const char* name, const QLocale& locale, double value, const char* label) {
+        QTest::newRow(name) << locale << value << QString::fromUtf8(label);
+    };
+    for (const auto& [name, locale] : {std::pair{"ar_EG", arabic}, std::pair{"fa_IR", persian}}) {
+        row(qPrintable(QStringLiteral("%1 below 1E15").arg(QLatin1String(name))), locale,
+            -1234567.891, "-1\u066C234\u066C567\u066B891");
+        row(qPrintable(QStringLiteral("%1 1.2E15").arg(QLatin1String(name))), locale, 1.2e15,
+            "1\u066B2E15");
+        row(qPrintable(QStringLiteral("%1 2.1E15").arg(QLatin1String(name))), locale, 2.1e15,
+            "2\u066B1E15");
+        row(qPrintable(QStringLiteral("%1 1.6E308").arg(QLatin1String(name))), locale, -1.6e308,
+            "-1\u066B6E308");
+    }
+    row("hi_IN below 1E15", hindi, 1234567.5, "1,234,567.5");
+    row("hi_IN 4.3E16", hindi, 4.3e16, "4.3E16");
+    row("de_DE 4.3E16", german, 4.3e16, "4,3E16");
+    row("de_DE 1.6E308", german, 1.6e308, "1,6E308");
+    row("C 1.6E308", QLocale::c(), 1.6e308, "1.6E308");
+    row("C 2.5E16", QLocale::c(), 2.5e16, "2.5E16");
+}
+
+void AxisLabelsTest::latinDigitsInEveryLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, label);
+    const QString written = AxisLabel(value, locale);
+    QCOMPARE(written, label);
+    for (const QChar c : written) QVERIFY(!c.isDigit() || (c >= u'0' && c <= u'9'));
+    // From 1E15 on, the label is exactly what the step 1 listing writes for the value.
+    if (std::fabs(value) >= 1e15)
+        QCOMPARE(written.toStdString(),
+                 morvik::RawValue(value, locale.decimalPoint().toStdString()));
 }
 
 void AxisLabelsTest::followsTheLocale() {

@@ -3,7 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "chart/view/chart_widget.h"
 
@@ -30,6 +32,14 @@ AxisSnapshot Snapshot(const ChartAxis& a) {
     return {a.Automatic(), Bits(a.Minimum()), Bits(a.Maximum())};
 }
 
+// Whether any pixel of rect in image has the colour c.
+bool AnyPixel(const QImage& image, const QRect& rect, QRgb c) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) == c) return true;
+    return false;
+}
+
 // Draws the widget once and returns what it drew.
 QImage Painted(ChartWidget& w) {
     w.repaint();
@@ -46,7 +56,11 @@ class ChartWidgetTest : public QObject {
     void automaticRangeIsStoredAndKeepsExtremeMarkersWhole();
     void zeroWidthRangesDrawAtTheMiddle_data();
     void zeroWidthRangesDrawAtTheMiddle();
+    void pointsOutsideARangeWithoutWidthAreNotDrawn_data();
+    void pointsOutsideARangeWithoutWidthAreNotDrawn();
     void zoomRestoreAndScrollFollowTheMouse();
+    void repeatedZoomsNearACornerNeverCollapseAnAxis();
+    void aScrollNeverLeavesAnAxisFewerValuesThanPixels();
     void smallDragsChangeNothing();
     void renderImageHasTheWidgetSizeAndAWhiteBackground();
     void signalsReportResizeAndRepaint();
@@ -115,6 +129,42 @@ void ChartWidgetTest::zeroWidthRangesDrawAtTheMiddle() {
     QCOMPARE(image.pixel(plot.left() + 5, middle - 5), kWhite);
 }
 
+void ChartWidgetTest::pointsOutsideARangeWithoutWidthAreNotDrawn_data() {
+    QTest::addColumn<double>("value");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("where repeated zooms ended") << 3.154;
+    QTest::newRow("negative") << -0.423;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("huge") << 1e300;
+    QTest::newRow("largest") << std::numeric_limits<double>::max();
+}
+
+void ChartWidgetTest::pointsOutsideARangeWithoutWidthAreNotDrawn() {
+    // Y shows the one value v: a point at v is drawn at the middle; its neighbours above and
+    // below, and values far off, are outside the range and must not be drawn inside the plot.
+    QFETCH(double, value);
+    ChartModel& m = w_->Model();
+    m.BottomAxis.SetMinMax(-10, 10);
+    m.LeftAxis.SetMinMax(value, value);
+    m.Series1.AddXY(-5, value);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double x = -4;
+    for (double outside : {std::nextafter(value, kInf), std::nextafter(value, -kInf), value / 2,
+                           value * 2, -value, 1.0, -1.0}) {
+        if (outside != value && std::isfinite(outside)) m.Series1.AddXY(x += 1.5, outside);
+    }
+    const QImage image = Painted(*w_);
+    const QRect plot = w_->PlotRect();
+    const int middle = RoundPixel((static_cast<double>(plot.top()) + plot.bottom()) / 2);
+    const auto column = [&](double x) {
+        return RoundPixel(plot.left() + (x + 10) / 20 * (plot.right() - plot.left()));
+    };
+    QCOMPARE(image.pixel(column(-5) + 2, middle + 2), kBlue);
+    // Right of the drawn point's marker: nothing blue anywhere in the plot.
+    const QRect rest(QPoint(column(-5) + 6, plot.top()), plot.bottomRight());
+    QVERIFY(!AnyPixel(image, rest, kBlue));
+}
+
 void ChartWidgetTest::zoomRestoreAndScrollFollowTheMouse() {
     ChartModel& m = w_->Model();
     m.Series1.AddXY(50, 50);
@@ -164,6 +214,80 @@ void ChartWidgetTest::zoomRestoreAndScrollFollowTheMouse() {
     QTest::mouseRelease(w_, Qt::LeftButton, {}, plot.center() - QPoint(40, 40));
     QVERIFY(Snapshot(m.BottomAxis) == bottomBefore);
     QVERIFY(Snapshot(m.LeftAxis) == leftBefore);
+}
+
+void ChartWidgetTest::repeatedZoomsNearACornerNeverCollapseAnAxis() {
+    // The ten points of the tutorial example on fitted axes, then small zoom drags into the
+    // lower right corner, where no point lies, until the ranges are as narrow as doubles allow.
+    ChartModel& m = w_->Model();
+    const double points[][2] = {{2.5, 2.4}, {0.5, 0.7}, {2.2, 2.9}, {1.9, 2.2}, {3.1, 3.0},
+                                {2.3, 2.7}, {2.0, 1.6}, {1.0, 1.1}, {1.5, 1.6}, {1.1, 0.9}};
+    for (const auto& p : points) m.Series1.AddXY(p[0], p[1]);
+    FitAxes(m);
+    Painted(*w_);
+    int refused = 0;
+    for (int drag = 0; drag < 60; ++drag) {
+        const QRect plot = w_->PlotRect();
+        const QPoint to = plot.bottomRight() - QPoint(2, 2), from = to - QPoint(18, 18);
+        const AxisSnapshot bottom = Snapshot(m.BottomAxis), left = Snapshot(m.LeftAxis);
+        QTest::mousePress(w_, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(w_, Qt::LeftButton, {}, to);
+        const QImage image = Painted(*w_);
+        const bool unchanged = Snapshot(m.BottomAxis) == bottom && Snapshot(m.LeftAxis) == left;
+        refused += unchanged ? 1 : 0;
+        // Every zoom that took effect left both axes a value for each of their pixels.
+        const auto doubles = [](const ChartAxis& a) {
+            return DoublesInRange(a.Minimum(), a.Maximum());
+        };
+        QVERIFY2(doubles(m.BottomAxis) >= static_cast<std::uint64_t>(plot.width()) &&
+                     doubles(m.LeftAxis) >= static_cast<std::uint64_t>(plot.height()),
+                 qPrintable(QStringLiteral("drag %1: X [%2, %3], Y [%4, %5]")
+                                .arg(drag)
+                                .arg(m.BottomAxis.Minimum(), 0, 'g', 17)
+                                .arg(m.BottomAxis.Maximum(), 0, 'g', 17)
+                                .arg(m.LeftAxis.Minimum(), 0, 'g', 17)
+                                .arg(m.LeftAxis.Maximum(), 0, 'g', 17)));
+        // No point lies in the shown corner, so none may be drawn.
+        QVERIFY2(!AnyPixel(image, w_->PlotRect(), kBlue), qPrintable(QString::number(drag)));
+        // The saved picture is the same.
+        QVERIFY(!AnyPixel(w_->RenderImage(), w_->PlotRect(), kBlue));
+    }
+    QVERIFY(refused > 0);  // the narrowest ranges were reached, and further zooms refused
+    // Undoing still restores the fitted ranges.
+    const QPoint c = w_->PlotRect().center();
+    QTest::mousePress(w_, Qt::LeftButton, {}, c + QPoint(40, 40));
+    QTest::mouseRelease(w_, Qt::LeftButton, {}, c - QPoint(40, 40));
+    QVERIFY(m.BottomAxis.Minimum() < 0.5 && m.BottomAxis.Maximum() > 3.1);
+}
+
+void ChartWidgetTest::aScrollNeverLeavesAnAxisFewerValuesThanPixels() {
+    // X shows exactly one double per pixel, up to 2, above which doubles lie twice as far apart.
+    ChartModel& m = w_->Model();
+    m.LeftAxis.SetMinMax(0, 100);
+    m.BottomAxis.SetMinMax(1, 2);
+    Painted(*w_);
+    const int pixels = w_->PlotRect().width();
+    const double step = std::ldexp(1.0, -52);
+    m.BottomAxis.SetMinMax(2 - (pixels - 1) * step, 2);
+    Painted(*w_);
+    QCOMPARE(w_->PlotRect().width(), pixels);
+    const auto scroll = [&](int dx) {
+        const QPoint grab = w_->PlotRect().center();
+        QTest::mousePress(w_, Qt::RightButton, {}, grab);
+        QTest::mouseMove(w_, grab + QPoint(dx, 0));
+        QTest::mouseRelease(w_, Qt::RightButton, {}, grab + QPoint(dx, 0));
+        Painted(*w_);
+    };
+    // Dragging left brings values above 2 into view: fewer doubles than pixels, refused.
+    const AxisSnapshot bottom = Snapshot(m.BottomAxis), left = Snapshot(m.LeftAxis);
+    scroll(-30);
+    QVERIFY(Snapshot(m.BottomAxis) == bottom);
+    QVERIFY(Snapshot(m.LeftAxis) == left);
+    // Dragging right stays below 2, with as many doubles as before.
+    scroll(30);
+    QCOMPARE(m.BottomAxis.Maximum(), 2 - 30 * step);
+    QCOMPARE(DoublesInRange(m.BottomAxis.Minimum(), m.BottomAxis.Maximum()),
+             static_cast<std::uint64_t>(pixels));
 }
 
 void ChartWidgetTest::smallDragsChangeNothing() {

@@ -1,6 +1,10 @@
 #include "chart/model/chart_model.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "analysis/numeric_error.h"
@@ -24,6 +28,31 @@ void ChartAxis::SetMinMax(double minimum, double maximum) {
 void ChartAxis::SetComputedRange(double minimum, double maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
+}
+
+namespace {
+
+// The doubles in their order as integers: -0 and +0 both 0, neighbours one apart.
+std::int64_t OrderKey(double v) {
+    const auto bits = std::bit_cast<std::int64_t>(v);
+    return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
+}
+
+}  // namespace
+
+std::uint64_t DoublesInRange(double minimum, double maximum) {
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum < minimum) return 0;
+    // At most 2 * 0x7FEFFFFFFFFFFFFF + 1: the difference fits in an unsigned 64-bit integer.
+    return static_cast<std::uint64_t>(OrderKey(maximum)) -
+           static_cast<std::uint64_t>(OrderKey(minimum)) + 1;
+}
+
+bool ViewRangeAllowed(const ChartAxis& axis, double minimum, double maximum, std::uint64_t pixels) {
+    if (maximum < minimum) std::swap(minimum, maximum);
+    if (minimum == axis.Minimum() && maximum == axis.Maximum()) return true;
+    const std::uint64_t doubles = DoublesInRange(minimum, maximum);
+    if (doubles < 2) return false;  // no width (or not finite)
+    return doubles >= std::min(pixels, DoublesInRange(axis.Minimum(), axis.Maximum()));
 }
 
 ChartModel::ChartModel()

@@ -207,6 +207,16 @@ inline void ChartSeries::AddXY(double x, double y) {
     Add(x, y, x, y);
 }
 
+// The number of doubles x with minimum <= x <= maximum, -0 and +0 counted once (an axis shows
+// one value for both); 0 when maximum < minimum or either limit is NaN or infinite.
+std::uint64_t DoublesInRange(double minimum, double maximum);
+// Whether a mouse zoom or scroll may give axis, drawn across pixels pixels, the fixed range
+// [minimum, maximum] (a reversed pair is taken swapped): the range it has already is always
+// allowed; any other must have width and as many distinct doubles as the axis has pixels, or,
+// when its present range has fewer (a narrow fitted range), no fewer than that. So no zoom
+// leaves an axis without width or with neighbouring pixels that must show one value.
+bool ViewRangeAllowed(const ChartAxis& axis, double minimum, double maximum, std::uint64_t pixels);
+
 // Both axes get the same fixed range: [lo - m, hi + m] over the active point series
 // (Series1, Series3), m = |hi - lo| * 0.05; an end beyond the double range becomes the
 // largest double of its sign. Throws NumericError (axes unchanged) when the points hold

@@ -36,7 +36,11 @@ std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixel
 
 QString AxisLabel(double value, const QLocale& locale) {
     if (!std::isfinite(value)) return {};
-    if (std::fabs(value) >= 1e15) return locale.toString(value, 'g', 15);
+    const QString separator = locale.decimalPoint();
+    // Large values as the step 1 listing writes them ("1.5E15"): Latin digits whatever digits
+    // the locale has, only its decimal separator.
+    if (std::fabs(value) >= 1e15)
+        return QString::fromStdString(RawValue(value, separator.toStdString()));
     // Fixed3 rounds the exact binary value half away from zero, as the report does, and writes
     // "[-]digits.ddd" whatever locale the C library has.
     const std::string fixed = Fixed3(value);
@@ -54,7 +58,7 @@ QString AxisLabel(double value, const QLocale& locale) {
         text += QLatin1Char(integer[i]);
     }
     if (!fraction.empty())
-        text += locale.decimalPoint() + QLatin1String(fraction.data(), qsizetype(fraction.size()));
+        text += separator + QLatin1String(fraction.data(), qsizetype(fraction.size()));
     return text;
 }
 

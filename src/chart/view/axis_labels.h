@@ -16,7 +16,9 @@ std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixel
 // "#,##0.###": at most three decimals with trailing zeros dropped, digit groups of three in
 // the integer part, with the locale's group and decimal separators; rounded half away from
 // zero on the exact value, and the same whatever locale the C library has. A value that rounds
-// to zero has no sign. Magnitudes of 1E15 and more are written in exponent form.
+// to zero has no sign. Magnitudes of 1E15 and more are written in the exponent form of the step
+// 1 listing (RawValue: "1.5E15", "-1,6E308"). Digits are always Latin, whatever digits the
+// locale has; only its separators are taken.
 QString AxisLabel(double value, const QLocale& locale);
 
 }  // namespace morvik::chart

@@ -1,5 +1,6 @@
 #include "chart/view/axis_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/extended.h"
@@ -12,12 +13,25 @@ AxisMapping::AxisMapping(double minimum, double maximum, double pixelAtMin, doub
     middle_ = !finite || !(maximum > minimum) || pixelAtMin == pixelAtMax;
     if (middle_) {
         terms_.base = (pixelAtMin + pixelAtMax) / 2;
+        if (finite && minimum == maximum) ExactValueOnly(minimum, pixelAtMax >= pixelAtMin);
         return;
     }
     terms_.pre = std::isfinite(maximum - minimum) ? 1.0 : 0.5;
     terms_.offset = minimum * terms_.pre;
     terms_.scale = (pixelAtMax - pixelAtMin) / (maximum * terms_.pre - terms_.offset);
     terms_.base = pixelAtMin;
+}
+
+void AxisMapping::ExactValueOnly(double value, bool upwards) {
+    // v * pre is exact near the value, since pre is a power of two; it lies in [1, 2) in
+    // magnitude (or below 1 for zero and subnormals, whose steps become 2^-52), so any other
+    // value differs from it by at least 2^-53 and lands at least 2^31 pixels from the middle,
+    // or at an infinite position. The value itself lands exactly on the middle.
+    constexpr int kFarExponent = 84;
+    const int exponent = value == 0 ? -1022 : std::max(std::ilogb(value), -1022);
+    terms_.pre = std::ldexp(1.0, exponent == -1022 ? 1022 : -exponent);
+    terms_.offset = value * terms_.pre;
+    terms_.scale = std::ldexp(upwards ? 1.0 : -1.0, kFarExponent);
 }
 
 AxisMapping AxisMapping::Scaled(double ratio) const {

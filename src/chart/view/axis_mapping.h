@@ -9,8 +9,10 @@ class AxisMapping {
   public:
     AxisMapping() = default;
     // minimum maps to pixelAtMin and maximum to pixelAtMax (the Y axis runs upwards, so its
-    // pixelAtMin is the bottom row). A range of zero width (or worse) maps every finite value
-    // to the middle between the two pixels.
+    // pixelAtMin is the bottom row). A range of zero width maps its one value to the middle
+    // between the two pixels and every other value far off any plot (so nothing outside the
+    // range is drawn inside it); a range with a non-finite or reversed limit maps every finite
+    // value to the middle.
     // Pixel positions are pixel centres; they may fall between pixels on a high-density canvas.
     AxisMapping(double minimum, double maximum, double pixelAtMin, double pixelAtMax);
 
@@ -39,6 +41,9 @@ class AxisMapping {
     double PixelAtMax() const { return pixelAtMax_; }
 
   private:
+    // The terms of a range without width: value at the middle, everything else far off.
+    void ExactValueOnly(double value, bool upwards);
+
     double minimum_ = 0, maximum_ = 0;
     double pixelAtMin_ = 0, pixelAtMax_ = 0;
     bool middle_ = true;

@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -175,9 +177,22 @@ void ChartWidget::Zoom(QPoint from, QPoint to) {
     const Extended x0 = layout_.x.ToValue(from.x()), x1 = layout_.x.ToValue(to.x());
     const Extended y0 = layout_.y.ToValue(to.y()), y1 = layout_.y.ToValue(from.y());
     if (!FitsInDouble(x0) || !FitsInDouble(x1) || !FitsInDouble(y0) || !FitsInDouble(y1)) return;
+    SetViewRanges(static_cast<double>(x0), static_cast<double>(x1), static_cast<double>(y0),
+                  static_cast<double>(y1));
+}
+
+void ChartWidget::SetViewRanges(double x0, double x1, double y0, double y1) {
+    // The plot's size in the pixels it is drawn in: every one of them should show its own value.
+    const qreal ratio = devicePixelRatioF();
+    const auto pixels = [ratio](int logical) {
+        return static_cast<std::uint64_t>(std::max<qint64>(1, qRound64(logical * ratio)));
+    };
+    if (!ViewRangeAllowed(model_.BottomAxis, x0, x1, pixels(layout_.plot.width())) ||
+        !ViewRangeAllowed(model_.LeftAxis, y0, y1, pixels(layout_.plot.height())))
+        return;
     SaveAxesOnce();
-    model_.BottomAxis.SetMinMax(static_cast<double>(x0), static_cast<double>(x1));
-    model_.LeftAxis.SetMinMax(static_cast<double>(y0), static_cast<double>(y1));
+    model_.BottomAxis.SetMinMax(x0, x1);
+    model_.LeftAxis.SetMinMax(y0, y1);
 }
 
 void ChartWidget::Scroll(QPoint delta) {
@@ -193,9 +208,8 @@ void ChartWidget::Scroll(QPoint delta) {
     if (!shifted(model_.BottomAxis, layout_.x, delta.x(), x0, x1) ||
         !shifted(model_.LeftAxis, layout_.y, delta.y(), y0, y1))
         return;
-    SaveAxesOnce();
-    model_.BottomAxis.SetMinMax(static_cast<double>(x0), static_cast<double>(x1));
-    model_.LeftAxis.SetMinMax(static_cast<double>(y0), static_cast<double>(y1));
+    SetViewRanges(static_cast<double>(x0), static_cast<double>(x1), static_cast<double>(y0),
+                  static_cast<double>(y1));
 }
 
 }  // namespace morvik::chart

@@ -1,8 +1,9 @@
 #pragma once
 // The chart widget: draws a ChartModel fast (markers blitted straight into an image), zooms
-// with a left drag towards the lower right, undoes zoom and scroll with a left drag any
-// other way, scrolls with a right drag, and renders itself into an image for saving. For screen
-// readers it is named "Chart" and describes what it shows after every drawing.
+// with a left drag towards the lower right (never into a range too narrow for its pixels), undoes
+// zoom and scroll with a left drag any other way, scrolls with a right drag, and renders itself
+// into an image for saving. For screen readers it is named "Chart" and describes what it shows
+// after every drawing.
 
 #include <QImage>
 #include <QPoint>
@@ -73,6 +74,9 @@ class ChartWidget : public QWidget {
     void SaveAxesOnce();
     void RestoreAxes();
     void Zoom(QPoint from, QPoint to);
+    // Gives both axes the fixed ranges of a zoom or scroll, or refuses it (nothing changes)
+    // when an axis would show no width or fewer values than its pixels (ViewRangeAllowed).
+    void SetViewRanges(double x0, double x1, double y0, double y1);
     void Scroll(QPoint delta);
 
     ChartModel model_;
