@@ -1,6 +1,15 @@
 #pragma once
 // Shared helpers of the window tests: a shown main window, data files in a temporary folder,
 // answering modal dialogs, and recording the animation's repaints and pauses.
+//
+// Every program linked with these helpers keeps its settings in a folder of its own, as the
+// program does (morvik::RunOnlySettings), so that no test reads what the user's settings say
+// (a file dialog's last folder) or writes there. It also gets a watchdog for modal boxes: a
+// modal box (a message box, a file dialog, any modal dialog or window) that stays open for a
+// second during a test function while no test expects it is closed, and the running test
+// fails at once with the box's kind, title and text, instead of waiting for the test's
+// timeout. A test expects a box while a MessageBoxAnswerer (message boxes), a
+// FileDialogAnswerer (file dialogs) or a ModalBoxExpectation of its own is alive.
 
 #include <QLabel>
 #include <QMessageBox>
@@ -8,6 +17,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +60,23 @@ QByteArray ReadAll(const QString& path);
 // Generates "x y\n" lines of the vectors (i, 2i + 1) for i = 1..count.
 QByteArray NumberedVectors(int count);
 
+// While alive, the modal boxes that `claims` accepts are the test's own business: the watchdog
+// leaves them open, however long they stay.
+class ModalBoxExpectation {
+  public:
+    explicit ModalBoxExpectation(std::function<bool(const QWidget&)> claims);
+    ~ModalBoxExpectation();
+    ModalBoxExpectation(const ModalBoxExpectation&) = delete;
+    ModalBoxExpectation& operator=(const ModalBoxExpectation&) = delete;
+    bool claims(const QWidget& box) const { return claims_(box); }
+
+  private:
+    std::function<bool(const QWidget&)> claims_;
+};
+
+// What the watchdog says about a modal box it closes: its kind, title and text.
+QString DescribeModalBox(const QWidget& box);
+
 // Answers the next modal message boxes by pressing "Yes" or their default-or-first button, and
 // remembers what they said.
 class MessageBoxAnswerer {
@@ -67,6 +94,7 @@ class MessageBoxAnswerer {
     void poll();
     QTimer timer_;
     std::vector<Seen> seen_;
+    ModalBoxExpectation expectation_;
 };
 
 // Answers the next modal file dialog: confirms it with the given name, typed as a user
@@ -81,6 +109,7 @@ class FileDialogAnswerer {
     QString name_;
     QTimer timer_;
     bool answered_ = false;
+    ModalBoxExpectation expectation_;
 };
 
 // Replaces the pause function while alive. Records "repaint" for every paint of the chart and
