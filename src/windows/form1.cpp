@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
+#include <utility>
 #include <vector>
 
 #include "chart/view/chart_widget.h"
@@ -219,8 +221,28 @@ void TForm1::CreateControls() {
     dlgSaveGraph = MakeFileDialog(this, "dlgSaveGraph", QFileDialog::AcceptSave,
                                   {QStringLiteral("Bitmap file (*.bmp)")}, QStringLiteral("bmp"));
 
+    // Screen readers announce a control by its accessible name: the captions alone would not
+    // tell the two "Save..." apart, and "<  Back" and "Next  >" would be read with their signs.
+    // The visible captions stay as they are; a control without a name of its own here is
+    // named by its caption.
+    const std::pair<QWidget*, std::pair<const char*, const char*>> spoken[] = {
+        {btnBack, {"Back", "Goes back to the step before and computes it again"}},
+        {btnNext, {"Next", "Goes on to the next step"}},
+        {btnData, {nullptr, "Opens a data file of X Y vectors and starts again at step 1"}},
+        {memoCalcBox, {"Calculation report", "The numbers of the step shown"}},
+        {btnSaveCalc, {"Save the report", "Saves the calculation report as a text file"}},
+        {btnAbout, {nullptr, "Shows the program's version, authors and method"}},
+        {btnSaveGraph, {"Save the chart", "Saves the chart as a BMP picture file"}},
+    };
+    for (const auto& [control, texts] : spoken) {
+        if (texts.first != nullptr) control->setAccessibleName(QString::fromLatin1(texts.first));
+        control->setAccessibleDescription(QString::fromLatin1(texts.second));
+    }
+
     // Keyboard order: "<  Back", "Next  >", the report, the report's "Save...", the chart's
-    // "Save...", "Open file...", (the hidden check box), "About...".
+    // "Save...", "Open file...", (the hidden check box), "About...". A focused step button that
+    // is disabled hands the focus on in this order ("<  Back" to "Next  >", "Next  >" to the
+    // report), so it never lands on a "Save..." that the next Space or Enter would press.
     for (QLabel* label : findChildren<QLabel*>()) label->setFocusPolicy(Qt::NoFocus);
     gbxHelpBox->setFocusPolicy(Qt::NoFocus);
     gbxCalcBox->setFocusPolicy(Qt::NoFocus);
@@ -246,6 +268,21 @@ void TForm1::CreateControls() {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
+}
+
+// Enter and Return press the focused button, as Space does (the buttons are neither default
+// nor auto-default, so a button alone leaves these keys to the window). A held key presses
+// it once.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && plain && button != nullptr && button->isEnabled() && button->isVisible()) {
+        if (!event->isAutoRepeat()) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::FormShow() {

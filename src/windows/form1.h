@@ -51,6 +51,7 @@ class TForm1 : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Enter and Return press the focused button
 
   private slots:
     void btnDataClick();                  // "Open file...": the open dialog, then OpenFile
@@ -139,4 +140,5 @@ class TForm1 : public QWidget {
     QWidget* aboutWindow_ = nullptr;
     bool endRequested_ = false;
     bool layingOut_ = false;
+    bool memoTakesFocusBack_ = false;  // the report had the focus when a step hid it
 };

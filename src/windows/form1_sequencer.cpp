@@ -108,11 +108,23 @@ void TForm1::UpdateNextAfterStep() {
     if (Step == 0 || Step == 3) btnNext->setEnabled(StepOk);
 }
 
+// The report is hidden while a step computes. Had it the focus, the focus would move on to the
+// next control (the report's "Save...") for good; instead the window holds no focus meanwhile
+// and the report takes it back when it is shown again, unless the focus went elsewhere.
 void TForm1::ShowProcessInfo() {
     SetCaption(lblProcessInfo,
                Step == 0 ? QStringLiteral("Reading data...") : QStringLiteral("Calculating..."));
     lblProcessInfo->setVisible(!Idle);
-    memoCalcBox->setVisible(!lblProcessInfo->isVisibleTo(this));
+    const bool showReport = !lblProcessInfo->isVisibleTo(this);
+    if (!showReport && focusWidget() == memoCalcBox) {
+        memoTakesFocusBack_ = true;
+        memoCalcBox->clearFocus();
+    }
+    memoCalcBox->setVisible(showReport);
+    if (showReport && memoTakesFocusBack_) {
+        memoTakesFocusBack_ = false;
+        if (focusWidget() == nullptr) memoCalcBox->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::RunStep() {
@@ -156,9 +168,10 @@ bool TForm1::RunStepComputation() {
         problem = QStringLiteral("There is not enough memory to complete this step.");
     }
     ShowNothingOfFailedStep();
-    btnNext->setEnabled(false);
     Idle = true;
     ShowProcessInfo();
+    // Disabled once the report is back, so that a focused "Next  >" hands the focus to it.
+    btnNext->setEnabled(false);
     QMessageBox::critical(this, windowTitle(),
                           QStringLiteral("Step %1 \"%2\" could not be completed.\n\n%3")
                               .arg(Step + 1)

@@ -1,5 +1,8 @@
 #include "windows/report_memo.h"
 
+#include <QPainter>
+#include <algorithm>
+
 namespace morvik {
 
 ReportMemo::ReportMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -20,6 +23,25 @@ void ReportMemo::ClearLines() {
 void ReportMemo::AppendLines(const QStringList& lines) {
     lines_.append(lines);
     Refresh();
+}
+
+bool ReportMemo::event(QEvent* event) {
+    // The frame itself is painted here, outside the scrolled text (which has a widget of its
+    // own); the focus mark goes on top of it, in the same paint.
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) PaintFocusFrame();
+    return handled;
+}
+
+void ReportMemo::PaintFocusFrame() {
+    const int width = std::max(1, frameWidth());
+    const QRect r = rect();
+    const QColor color = palette().color(QPalette::Active, QPalette::Highlight);
+    QPainter painter(this);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+    painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
+    painter.fillRect(QRect(r.left(), r.top(), width, r.height()), color);
+    painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), color);
 }
 
 void ReportMemo::showEvent(QShowEvent* event) {

@@ -1,10 +1,15 @@
 // What a screen reader finds in the main window: the chart's name and a description of what it
 // shows, updated with each step, and the step, the help lines and the report with their text,
-// all reached from the window through the accessibility tree.
+// all reached from the window through the accessibility tree; names that tell the controls
+// apart where their captions do not.
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLocale>
 #include <QTest>
+#include <set>
 
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
@@ -45,11 +50,102 @@ QAccessibleInterface* Named(QAccessibleInterface* root, const QString& name) {
     return nullptr;
 }
 
+// Every interface under `root` that takes the keyboard focus and is shown.
+void CollectFocusable(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr || child->state().invisible) continue;
+        if (child->state().focusable) found.push_back(child);
+        CollectFocusable(child, found);
+    }
+}
+
+// The object name of the modal file dialog that `action` opens (cancelled at once), or "".
+// An action that only starts a press (a screen reader's press action clicks a moment later)
+// is waited for up to `waitMs`.
+QString FileDialogOpenedBy(const std::function<void()>& action, int waitMs = 0) {
+    ModalBoxExpectation expected(
+        [](const QWidget& box) { return qobject_cast<const QFileDialog*>(&box) != nullptr; });
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    action();
+    if (waitMs > 0) (void)QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, waitMs);
+    return opened;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
   private slots:
+    // The two "Save..." buttons, and the step buttons read without their arrows, have names of
+    // their own; every control a screen reader reaches has a name and a description that no
+    // other control has. The captions on screen stay as they were.
+    void controlsAreToldApart() {
+        ShownForm f;
+        DataFiles files;
+        f.form().OpenFile(files.write("four.txt", "1 1\n2 2\n3 5\n4 4\n"));
+        f.button("btnNext")->click();  // every button enabled
+        const std::pair<const char*, const char*> named[] = {{"btnSaveCalc", "Save the report"},
+                                                             {"btnSaveGraph", "Save the chart"},
+                                                             {"btnBack", "Back"},
+                                                             {"btnNext", "Next"},
+                                                             {"btnData", "Open file..."},
+                                                             {"btnAbout", "About..."},
+                                                             {"memoCalcBox", "Calculation report"}};
+        for (const auto& [object, name] : named) {
+            QAccessibleInterface* control =
+                QAccessible::queryAccessibleInterface(f.control<QWidget>(object));
+            QVERIFY2(control, object);
+            QCOMPARE(control->text(QAccessible::Name), QString::fromLatin1(name));
+            QVERIFY2(!control->text(QAccessible::Description).isEmpty(), object);
+        }
+        QCOMPARE(f.button("btnSaveCalc")->text(), QStringLiteral("Save..."));
+        QCOMPARE(f.button("btnSaveGraph")->text(), QStringLiteral("Save..."));
+        QCOMPARE(f.button("btnBack")->text(), QStringLiteral("<  Back"));
+        QCOMPARE(f.button("btnNext")->text(), QStringLiteral("Next  >"));
+        QCOMPARE(f.button("btnData")->text(), QStringLiteral("Open file..."));
+        QCOMPARE(f.button("btnAbout")->text(), QStringLiteral("About..."));
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form());
+        std::vector<QAccessibleInterface*> focusable;
+        CollectFocusable(window, focusable);
+        QCOMPARE(focusable.size(), std::size(named));
+        std::set<QString> names, descriptions;
+        for (QAccessibleInterface* control : focusable) {
+            const QString name = control->text(QAccessible::Name);
+            const QString description = control->text(QAccessible::Description);
+            QVERIFY2(!name.isEmpty() && names.insert(name).second, qPrintable(name));
+            QVERIFY2(!description.isEmpty() && descriptions.insert(description).second,
+                     qPrintable(description));
+        }
+
+        // Found by its name in the window's tree, each save button is the one it says: its
+        // press action opens the report's or the chart's save dialog.
+        const std::pair<const char*, const char*> saves[] = {{"Save the report", "dlgSaveCalcBox"},
+                                                             {"Save the chart", "dlgSaveGraph"}};
+        for (const auto& [name, dialog] : saves) {
+            QAccessibleInterface* button = Named(window, QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            QCOMPARE(button->role(), QAccessible::Button);
+            QVERIFY(button->actionInterface());
+            QCOMPARE(FileDialogOpenedBy(
+                         [button] {
+                             button->actionInterface()->doAction(
+                                 QAccessibleActionInterface::pressAction());
+                         },
+                         5000),
+                     QString::fromLatin1(dialog));
+        }
+    }
+
     void stepsReachTheScreenReader() {
         ShownForm f;
         DataFiles files;
