@@ -27,26 +27,6 @@ QWidget* Memo(const ShownForm& f) {
     return f.control<QWidget>("memoCalcBox");
 }
 
-// The object name of the modal file dialog that `action` opens (cancelled at once), or "".
-// An action that only starts a press (a screen reader's press action clicks a moment later)
-// is waited for up to `waitMs`.
-QString FileDialogOpenedBy(const std::function<void()>& action, int waitMs = 0) {
-    ModalBoxExpectation expected(
-        [](const QWidget& box) { return qobject_cast<const QFileDialog*>(&box) != nullptr; });
-    QString opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&opened] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            opened = dialog->objectName();
-            dialog->reject();
-        }
-    });
-    poll.start(10);
-    action();
-    if (waitMs > 0) (void)QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, waitMs);
-    return opened;
-}
-
 // Presses the button as a screen reader does: through its accessible action, the keyboard
 // focus staying where it is. The action clicks a moment later.
 void PressAccessibly(QWidget* button) {

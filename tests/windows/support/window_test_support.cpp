@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include "chart/view/chart_widget.h"
@@ -238,6 +239,23 @@ AnimationRecorder::AnimationRecorder(TForm1& form) {
 AnimationRecorder::~AnimationRecorder() {
     QObject::disconnect(connection_);
     SetPauseFunction(previous_);
+}
+
+QString FileDialogOpenedBy(const std::function<void()>& action, int waitMs) {
+    ModalBoxExpectation expected(
+        [](const QWidget& box) { return qobject_cast<const QFileDialog*>(&box) != nullptr; });
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    action();
+    if (waitMs > 0) (void)QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, waitMs);
+    return opened;
 }
 
 }  // namespace morvik::testing

@@ -112,6 +112,11 @@ class FileDialogAnswerer {
     ModalBoxExpectation expectation_;
 };
 
+// The object name of the modal file dialog that `action` opens (cancelled at once), or "".
+// An action that only starts a press (a screen reader's press action clicks a moment later)
+// is waited for up to `waitMs`.
+QString FileDialogOpenedBy(const std::function<void()>& action, int waitMs = 0);
+
 // Replaces the pause function while alive. Records "repaint" for every paint of the chart and
 // "pause N" for every pause, and lets a test look at the window at every pause.
 class AnimationRecorder {
