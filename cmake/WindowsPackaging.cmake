@@ -8,15 +8,30 @@ set(morvik_generated_dir ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS morvik RUNTIME DESTINATION .)
 
+# The DLLs go in without their symbols, which a student's machine has no use for (libstdc++
+# shrinks from 23 MB to 2 MB); the program itself is stripped by CPACK_STRIP_FILES. Stripped
+# copies are made when configuring, again whenever an original changes.
+function(morvik_install_stripped destination)
+  file(MAKE_DIRECTORY ${morvik_generated_dir}/stripped/${destination})
+  foreach(binary ${ARGN})
+    get_filename_component(name ${binary} NAME)
+    set(stripped ${morvik_generated_dir}/stripped/${destination}/${name})
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${binary}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${binary})
+    install(FILES ${stripped} DESTINATION ${destination})
+  endforeach()
+endfunction()
+
 # Qt: the three libraries, the Windows platform plugin and the native style (without it Qt
 # draws its old Windows 95 look).
 get_target_property(morvik_qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(morvik_qt_bin ${morvik_qt_core} DIRECTORY)
 get_filename_component(morvik_qt_prefix ${morvik_qt_bin} DIRECTORY)
-install(FILES ${morvik_qt_bin}/Qt6Core.dll ${morvik_qt_bin}/Qt6Gui.dll
-              ${morvik_qt_bin}/Qt6Widgets.dll DESTINATION .)
-install(FILES ${morvik_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
-install(FILES ${morvik_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+morvik_install_stripped(. ${morvik_qt_bin}/Qt6Core.dll ${morvik_qt_bin}/Qt6Gui.dll
+                        ${morvik_qt_bin}/Qt6Widgets.dll)
+morvik_install_stripped(platforms ${morvik_qt_prefix}/plugins/platforms/qwindows.dll)
+morvik_install_stripped(styles ${morvik_qt_prefix}/plugins/styles/qwindowsvistastyle.dll)
 
 # Qt's translations of its own texts (file dialogs, message box buttons), which Qt looks for in
 # "translations" beside the program. They are data, the same for every system: Debian's
@@ -38,7 +53,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   if(NOT IS_ABSOLUTE "${morvik_runtime_dll}")
     message(FATAL_ERROR "The mingw-w64 runtime ${dll} was not found")
   endif()
-  install(FILES ${morvik_runtime_dll} DESTINATION .)
+  morvik_install_stripped(. ${morvik_runtime_dll})
 endforeach()
 
 # The notices: Qt's version, where its source is and how it was configured, and the licences
