@@ -5,7 +5,10 @@ wine_env() {
   export WINEDEBUG=-all
   export WINEPREFIX=${WINEPREFIX:-${MORVIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvik}/wine64}
   export WINEARCH=win64
-  [ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX" && DISPLAY= wineboot --init; }
+  # wineboot leaves its wine server running for a while: waited for, so that the caller can
+  # start a persistent one (wineserver -p fails while another serves the folder).
+  [ -f "$WINEPREFIX/system.reg" ] ||
+    { mkdir -p "$WINEPREFIX" && DISPLAY= wineboot --init && wineserver -w; }
   [ -n "${1-}" ] || return 0
   WINEPATH="$(winepath -w "$1/bin");$(winepath -w "$(mingw_runtime_dir libstdc++-6.dll)")"
   WINEPATH+=";$(winepath -w "$(mingw_runtime_dir libwinpthread-1.dll)")"
