@@ -34,6 +34,17 @@ void ShowReport(morvik::ReportMemo* memo, const std::vector<std::string>& lines)
     memo->AppendLines(shown);
 }
 
+// "Can not open file", and why when the name itself is the cause.
+QString CannotOpenMessage(const QString& fileName) {
+    QString message = QStringLiteral("File read error. Can not open file: ") +
+                      morvik::PrintableName(QDir::toNativeSeparators(fileName));
+    if (morvik::HasUndecodableName(fileName))
+        message += QStringLiteral(
+            " The name is not valid UTF-8 (its bytes shown as \uFFFD), "
+            "and no single file in the folder matches it.");
+    return message;
+}
+
 }  // namespace
 
 bool TForm1::ReadDataSet() {
@@ -61,14 +72,7 @@ bool TForm1::ReadDataSet() {
             Data.Vectors.Clear();
             switch (result.Outcome) {
                 case morvik::ReadOutcome::CannotOpen:
-                    ProcessingError(
-                        QStringLiteral("File read error. Can not open file: ") +
-                        morvik::PrintableName(QDir::toNativeSeparators(FileName)) +
-                        (morvik::HasUndecodableName(FileName)
-                             ? QStringLiteral(" The name is not valid UTF-8 (its bytes "
-                                              "shown as \uFFFD), and no single file in the "
-                                              "folder matches it.")
-                             : QString()));
+                    ProcessingError(CannotOpenMessage(FileName));
                     break;
                 case morvik::ReadOutcome::OutOfMemory:
                     ProcessingError(QStringLiteral("Not enough memory to store the data."));

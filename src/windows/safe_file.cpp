@@ -30,6 +30,12 @@ bool IsWriteFailure(int error) {
     return error == ENOSPC || error == EFBIG || error == EIO;
 }
 
+// The message for a write that failed with error after the target was opened or made.
+QString FailedWriteMessage(const QString& absolute, int error) {
+    return IsWriteFailure(error) ? QStringLiteral("Stream write error.")
+                                 : CannotCreate(absolute, SystemReason(error));
+}
+
 // Qt's file calls on Windows leave errno unset: the likely reason is worked out from the path.
 int LikelyReason(const QString& absolute) {
     const QFileInfo target(absolute);
@@ -41,9 +47,7 @@ int LikelyReason(const QString& absolute) {
 QString WriteInPlace(const QString& absolute, const QByteArray& bytes) {
     const int error = morvik::platform::OverwriteInPlace(
         absolute.toUtf8().toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (error == 0) return QString();
-    return IsWriteFailure(error) ? QStringLiteral("Stream write error.")
-                                 : CannotCreate(absolute, SystemReason(error));
+    return error == 0 ? QString() : FailedWriteMessage(absolute, error);
 }
 
 }  // namespace
@@ -86,8 +90,7 @@ QString WriteFileSafely(const QString& path, const QByteArray& bytes) {
     errno = 0;
     if (!file.commit()) {
         const int error = errno != 0 ? errno : EIO;
-        return IsWriteFailure(error) ? QStringLiteral("Stream write error.")
-                                     : CannotCreate(absolute, SystemReason(error));
+        return FailedWriteMessage(absolute, error);
     }
     return QString();
 }
