@@ -17,6 +17,9 @@ stage_start=$SECONDS
 bash scripts/install-packages.sh build-essential cmake ninja-build libgtest-dev \
   libfast-float-dev g++-mingw-w64-x86-64-posix wine wine64
 
+# Qt for Windows, when not yet in the cache, builds in the background beside the core stages.
+bash scripts/build-qt-windows.sh --background
+
 source scripts/wine-env.sh
 wine_env
 # One wine server for all the stages: one that exits between two programs can reset the
