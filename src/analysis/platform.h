@@ -3,7 +3,8 @@
 // memory by remapping pages and huge pages (platform_linux.cpp), on Windows reserving address
 // space to grow into (platform_windows.cpp), elsewhere a portable fallback of plain allocation
 // and copying (platform_portable.cpp; MORVIK_PORTABLE_PLATFORM chooses it anywhere). The data
-// file's calls are in platform_file.h.
+// file's calls are in platform_file.h. Also the one byte search the reader makes over every
+// byte of a file.
 
 #include <cstddef>
 
@@ -44,5 +45,10 @@ void ReturnLargeBlocksToTheSystem();
 // The most memory the process has held resident so far, in bytes, for the benchmarks to report;
 // 0 where the system cannot say.
 std::size_t PeakResidentBytes();
+
+// The first byte equal to wanted in [begin, end), or end when there is none. The C library's
+// memchr where it is vectorised (glibc); on Windows msvcrt's memchr tests one byte at a time,
+// which made the data file's scan for byte 26 a sixth of its reading time under wine.
+const char* FindByte(const char* begin, const char* end, char wanted);
 
 }  // namespace morvik::platform

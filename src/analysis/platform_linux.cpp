@@ -75,4 +75,10 @@ std::size_t PeakResidentBytes() {
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // reported in KiB
 }
 
+const char* FindByte(const char* begin, const char* end, char wanted) {
+    if (begin == end) return end;  // an empty range may have no address at all
+    const void* found = std::memchr(begin, wanted, static_cast<std::size_t>(end - begin));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
 }  // namespace morvik::platform

@@ -57,4 +57,10 @@ std::size_t PeakResidentBytes() {
     return 0;
 }
 
+const char* FindByte(const char* begin, const char* end, char wanted) {
+    if (begin == end) return end;  // an empty range may have no address at all
+    const void* found = std::memchr(begin, wanted, static_cast<std::size_t>(end - begin));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
 }  // namespace morvik::platform

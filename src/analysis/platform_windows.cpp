@@ -6,7 +6,12 @@
 // After windows.h, whose types it uses.
 #include <psapi.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -102,6 +107,29 @@ std::size_t PeakResidentBytes() {
     counters.cb = sizeof counters;
     if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
     return counters.PeakWorkingSetSize;
+}
+
+// Sixteen bytes a step with SSE2, which every x86-64 processor has; elsewhere memchr.
+const char* FindByte(const char* begin, const char* end, char wanted) {
+    const char* p = begin;
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(wanted);
+    const auto matches = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    };
+    for (; end - p >= 64; p += 64) {
+        const unsigned any = matches(p) | matches(p + 16) | matches(p + 32) | matches(p + 48);
+        if (any != 0) break;
+    }
+    for (; end - p >= 16; p += 16) {
+        if (const unsigned found = matches(p); found != 0) return p + std::countr_zero(found);
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == wanted) return p;
+    }
+    return end;
 }
 
 }  // namespace morvik::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/platform.h"
 #include "analysis/reader_number.h"
 
 namespace morvik::reader {
@@ -45,14 +46,13 @@ bool FileSource::Refill(const char*& keep) {
     }
     offset_ += static_cast<std::uint64_t>(got);
     char* const fresh = buffer + kept;
-    const void* eof = std::memchr(fresh, 26, static_cast<std::size_t>(got));
-    if (eof != nullptr) {
+    const char* const eof = platform::FindByte(fresh, fresh + got, 26);
+    end_ = eof;
+    if (eof != fresh + got) {
         ended_ = true;
         cut_ = true;
-        end_ = static_cast<const char*>(eof);
         return end_ != fresh;
     }
-    end_ = fresh + got;
     return true;
 }
 

@@ -78,5 +78,30 @@ TEST(PlatformMemoryTest, AlignedBlocksAreAligned) {
     }
 }
 
+// Every length up to past four 16-byte steps and every place of the byte in it, at every
+// alignment of the start: the vectorised search's block, step and tail paths all meet the
+// byte first, last, and not at all; an equal byte after the first is never returned.
+TEST(PlatformFindByteTest, FindsTheFirstEqualByteOrTheEnd) {
+    char bytes[160];
+    for (std::size_t start = 0; start < 16; ++start) {
+        for (std::size_t length = 0; start + length <= sizeof bytes && length <= 140; ++length) {
+            const char* const begin = bytes + start;
+            const char* const end = begin + length;
+            std::memset(bytes, 26, sizeof bytes);  // equal bytes around the range are not in it
+            std::memset(bytes + start, 'x', length);
+            EXPECT_EQ(platform::FindByte(begin, end, 26), end) << start << " " << length;
+            for (std::size_t at = 0; at < length; ++at) {
+                bytes[start + at] = 26;
+                if (at + 1 < length) bytes[start + length - 1] = 26;
+                ASSERT_EQ(platform::FindByte(begin, end, 26), begin + at) << start << " " << length;
+                std::memset(bytes + start, 'x', length);
+            }
+        }
+    }
+    EXPECT_EQ(platform::FindByte(nullptr, nullptr, 26), nullptr);
+    const char high[] = "ab\xff";
+    EXPECT_EQ(platform::FindByte(high, high + 3, '\xff'), high + 2);  // no sign trouble
+}
+
 }  // namespace
 }  // namespace morvik
