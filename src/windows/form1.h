@@ -98,7 +98,7 @@ class TForm1 : public QWidget {
     void SetPointSize(int size);    // marker size of the data and projection points
     void FitAxes();                 // both axes to one range around the shown points
     void DrawPrincipalComponent();  // Series2 along PCVector
-    void PlaceAddedPoints();        // points added out of X order take their places
+    void PlacePendingPoints();      // points added out of X order take their places
     morvik::chart::ChartModel& ChartModel();
 
     // Analysis state.

@@ -37,6 +37,6 @@ void TForm1::DrawPrincipalComponent() {
 
 // Points added out of X order take their places here, inside the step: running out of memory
 // for it is then a failure of the step, reported like any other, instead of a blank chart.
-void TForm1::PlaceAddedPoints() {
+void TForm1::PlacePendingPoints() {
     ChartModel().PlacePendingPoints();
 }

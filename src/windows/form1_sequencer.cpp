@@ -127,7 +127,7 @@ bool TForm1::RunStepComputation() {
     QString problem;
     try {
         const bool ok = (this->*morvik::RowOf(Step).Computation)();
-        PlaceAddedPoints();
+        PlacePendingPoints();
         return ok;
     } catch (const morvik::NumericError&) {
         problem = QStringLiteral(
