@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
         form.show();
         QApplication::processEvents();
         auto* next = form.findChild<QPushButton*>(QStringLiteral("btnNext"));
-        for (int step = 1; step <= 6; ++step) {
+        for (int step = 1; step <= morvik::kStepCount; ++step) {
             frameMs.clear();
             projectionFrameMs = 0;
             lastPause = clock.nsecsElapsed();
@@ -84,7 +84,9 @@ int main(int argc, char* argv[]) {
             const double stepMs = timer.nsecsElapsed() / 1e6;
             timer.restart();
             form.Chart()->repaint();
-            const double redrawMs = step == 5 ? projectionFrameMs : timer.nsecsElapsed() / 1e6;
+            const double redrawMs = form.CurrentStep() == morvik::AnalysisStep::PrincipalComponent
+                                        ? projectionFrameMs
+                                        : timer.nsecsElapsed() / 1e6;
             const auto frames = static_cast<int>(frameMs.size());
             const double perFrame =
                 frames > 0 ? std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / frames : 0.0;

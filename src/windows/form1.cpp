@@ -22,6 +22,7 @@
 #include "windows/name_only_file_types.h"
 #include "windows/report_memo.h"
 #include "windows/sharp_picture.h"
+#include "windows/steps.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ void TForm1::CreateControls() {
     const QFont heading = morvik::HeadingFont();
     lblStep = MakeLabel(this, "lblStep", QStringLiteral("Step"), 16, 16, heading);
     lblStepNumber = MakeLabel(this, "lblStepNumber", QStringLiteral("S"), 64, 16, heading);
-    lblStepTotalSteps = MakeLabel(this, "lblStepTotalSteps", QStringLiteral("/6"), 75, 16, heading);
+    lblStepTotalSteps =
+        MakeLabel(this, "lblStepTotalSteps",
+                  QStringLiteral("/") + QString::number(morvik::kStepCount), 75, 16, heading);
     lblStepName =
         MakeLabel(this, "lblStepName", QStringLiteral("Step name"), 16, 40, morvik::UiBoldFont());
 

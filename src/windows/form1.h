@@ -4,11 +4,11 @@
 
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 
 #include "analysis/eigen.h"
 #include "analysis/mean_covariance.h"
 #include "analysis/vectors.h"
+#include "windows/steps.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -39,7 +39,7 @@ class TForm1 : public QWidget {
     void OpenFile(const QString& path);
 
     // Read-only views of the analysis state, for tests and benchmarks.
-    std::uint8_t CurrentStep() const { return Step; }
+    morvik::AnalysisStep CurrentStep() const { return Step; }
     bool LastStepSucceeded() const { return StepOk; }
     const morvik::TData& DataSet() const { return Data; }
     const morvik::CovarianceMatrix& Covariance() const { return CovMatrix; }
@@ -64,6 +64,8 @@ class TForm1 : public QWidget {
     void chrtGraphResize();               // keeps the chart square
 
   private:
+    friend const morvik::StepRows& morvik::StepTable();  // its rows name the computations
+
     void CreateControls();
     void FormCreate();             // the state when the window is created
     void FormShow();               // the first showing: step 1
@@ -74,10 +76,10 @@ class TForm1 : public QWidget {
     void ShowStepName();             // the step's number and name
     void ShowStepHelp();             // the step's help lines or formula picture
     void UpdateStepButtons();        // "<  Back" and "Next  >" before a step runs
-    void UpdateNextAfterStep();      // "Next  >" after steps 1 and 4, by their result
+    void UpdateNextAfterStep();      // "Next  >" after a step whose result decides it
     void ShowProcessInfo();          // the process label in place of the report while busy
     void RunStep();                  // shows the step and runs its computation
-    bool RunStepComputation();       // the computation chosen by Step, its failures reported
+    bool RunStepComputation();       // the current step's computation, its failures reported
     void ShowNothingOfFailedStep();  // empties what a failed step may have half shown
     void ClearData();                // forgets the data set and the file name
     void ProcessingError(const QString& Msg);  // the fatal error dialog, then the end
@@ -96,11 +98,11 @@ class TForm1 : public QWidget {
     void SetPointSize(int size);    // marker size of the data and projection points
     void FitAxes();                 // both axes to one range around the shown points
     void DrawPrincipalComponent();  // Series2 along PCVector
-    void PlaceAddedPoints();        // points added out of X order take their places
+    void PlacePendingPoints();      // points added out of X order take their places
     morvik::chart::ChartModel& ChartModel();
 
     // Analysis state.
-    std::uint8_t Step = 0;               // the current step less one, 0..5
+    morvik::AnalysisStep Step{};         // the current step (the first at creation)
     bool Idle = false;                   // no step computation is running
     bool StepOk = false;                 // the last step computation succeeded
     bool Shown = false;                  // the window has been shown once
@@ -111,8 +113,8 @@ class TForm1 : public QWidget {
 
     // Controls.
     QLabel* lblStep = nullptr;                  // "Step"
-    QLabel* lblStepNumber = nullptr;            // the step number, 1..6
-    QLabel* lblStepTotalSteps = nullptr;        // "/6"
+    QLabel* lblStepNumber = nullptr;            // the step number
+    QLabel* lblStepTotalSteps = nullptr;        // "/" and the number of steps
     QLabel* lblStepName = nullptr;              // the step's name
     QPushButton* btnBack = nullptr;             // "<  Back": the step before
     QPushButton* btnNext = nullptr;             // "Next  >": the step after

@@ -1,24 +1,26 @@
 // The chart operations the sequencer and the steps call.
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
+#include "windows/steps.h"
 
 morvik::chart::ChartModel& TForm1::ChartModel() {
     return chrtGraph->Model();
 }
 
 void TForm1::ShowStepSeries() {
+    const morvik::StepRow& row = morvik::RowOf(Step);
     auto& model = ChartModel();
-    if (Step == 4) {
-        // Entering step 5: the results of an earlier run go before anything is drawn anew.
+    if (row.ClearsEarlierResults) {
+        // Repainted before the flags change: the chart first shows the step left, less these.
         model.Series2.Clear();
         model.Series3.Clear();
         model.Series4.Clear();
         chrtGraph->repaint();
     }
-    model.Series1.SetActive(Step != 5);
-    model.Series2.SetActive(Step == 4 || Step == 5);
-    model.Series3.SetActive(model.Series2.Active());
-    model.Series4.SetActive(Step == 4);
+    model.Series1.SetActive(row.Series.Series1);
+    model.Series2.SetActive(row.Series.Series2);
+    model.Series3.SetActive(row.Series.Series3);
+    model.Series4.SetActive(row.Series.Series4);
 }
 
 void TForm1::SetPointSize(int size) {
@@ -35,6 +37,6 @@ void TForm1::DrawPrincipalComponent() {
 
 // Points added out of X order take their places here, inside the step: running out of memory
 // for it is then a failure of the step, reported like any other, instead of a blank chart.
-void TForm1::PlaceAddedPoints() {
+void TForm1::PlacePendingPoints() {
     ChartModel().PlacePendingPoints();
 }

@@ -1,11 +1,9 @@
-// The step sequencer: step names, help texts, button states, the process label, running
-// the current step's computation, and the fatal processing error.
+// The step sequencer: shows the current step's row of the step table (number, name, help,
+// button states, process label), runs its computation, and the fatal processing error.
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
-#include <array>
 #include <exception>
 #include <new>
 
@@ -13,30 +11,9 @@
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
 #include "windows/report_memo.h"
+#include "windows/steps.h"
 
 namespace {
-
-constexpr int kStepCount = 6;
-
-const std::array<const char*, kStepCount> kStepNames = {
-    "Read data set",       "Subtract the mean",     "Covariance matrix", "Eigenvectors/eigenvalues",
-    "Principal component", "Deriving new data set",
-};
-
-// Help lines of the steps that show text; steps 3 and 4 show a formula picture instead.
-const std::array<std::array<const char*, 4>, kStepCount> kHelpLines = {{
-    {"- Open file with data vectors", "- Each data vector per line",
-     "- Dimensions separated by space/tab", "- Graph: zoom with LMB, shift with RMB"},
-    {"- Calculate mean for each dimension", "- Subtract the mean for each vector",
-     "- Get new data set with zero mean", ""},
-    {nullptr, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr},
-    {"Principal component is the eigenvector with",
-     "the highest eigenvalue. It is the most signifi-",
-     "cant relationship between the data dimensions.", "Dimensionality reduction: see next step."},
-    {"- Multiply PC vector by data vectors", "- Data expressed in terms of PC",
-     "- Principal component becoms the X-axis", "- For details see About reference"},
-}};
 
 void SetCaption(QLabel* label, const QString& caption) {
     label->setText(caption);
@@ -66,7 +43,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ResetSteps() {
-    Step = 0;
+    Step = morvik::kFirstStep;
     StepOk = false;
     Idle = true;
     SetCaption(lblSourceFile, QStringLiteral("no file"));
@@ -85,35 +62,36 @@ void TForm1::ResetSteps() {
 }
 
 void TForm1::ShowStepName() {
-    SetCaption(lblStepNumber, QString::number(Step + 1));
-    if (Step < kStepCount) SetCaption(lblStepName, QString::fromLatin1(kStepNames[Step]));
+    SetCaption(lblStepNumber, QString::number(morvik::StepNumber(Step)));
+    SetCaption(lblStepName, QString::fromLatin1(morvik::RowOf(Step).Name));
 }
 
+// A step with a picture hides the help lines and leaves their captions as they were.
 void TForm1::ShowStepHelp() {
-    const bool picture = Step == 2 || Step == 3;
+    const morvik::StepRow& row = morvik::RowOf(Step);
+    const bool picture = row.Picture != morvik::HelpPicture::None;
     QLabel* lines[] = {lblHelpLine1, lblHelpLine2, lblHelpLine3, lblHelpLine4};
     for (QLabel* line : lines) line->setVisible(!picture);
-    imgHelpStep3->setVisible(Step == 2);
-    imgHelpStep4->setVisible(Step == 3);
-    if (picture || Step >= kStepCount) return;
-    for (int i = 0; i < 4; ++i) SetHelpCaption(lines[i], QString::fromLatin1(kHelpLines[Step][i]));
+    imgHelpStep3->setVisible(row.Picture == morvik::HelpPicture::CovarianceFormulas);
+    imgHelpStep4->setVisible(row.Picture == morvik::HelpPicture::EigenvectorFormulas);
+    if (picture) return;
+    for (int i = 0; i < 4; ++i) SetHelpCaption(lines[i], QString::fromLatin1(row.HelpLines[i]));
 }
 
 void TForm1::UpdateStepButtons() {
-    btnBack->setEnabled(Step != 0);
-    btnNext->setEnabled(Step != kStepCount - 1 && Data.Loaded);
+    btnBack->setEnabled(Step != morvik::kFirstStep);
+    btnNext->setEnabled(Step != morvik::kLastStep && Data.Loaded);
 }
 
 void TForm1::UpdateNextAfterStep() {
-    if (Step == 0 || Step == 3) btnNext->setEnabled(StepOk);
+    if (morvik::RowOf(Step).ResultDecidesNext) btnNext->setEnabled(StepOk);
 }
 
 // The report is hidden while a step computes. Had it the focus, the focus would move on to the
 // next control (the report's "Save...") for good; instead the window holds no focus meanwhile
 // and the report takes it back when it is shown again, unless the focus went elsewhere.
 void TForm1::ShowProcessInfo() {
-    SetCaption(lblProcessInfo,
-               Step == 0 ? QStringLiteral("Reading data...") : QStringLiteral("Calculating..."));
+    SetCaption(lblProcessInfo, QString::fromLatin1(morvik::RowOf(Step).ProcessCaption));
     lblProcessInfo->setVisible(!Idle);
     const bool showReport = !lblProcessInfo->isVisibleTo(this);
     if (!showReport && focusWidget() == memoCalcBox) {
@@ -141,23 +119,15 @@ void TForm1::RunStep() {
     UpdateNextAfterStep();
 }
 
-// Runs the computation chosen by Step. Values too large to compute with (an overflow in a
+// Runs the current step's computation. Values too large to compute with (an overflow in a
 // sum or a square) and exhausted memory leave the computation as exceptions; they are
 // reported here so that the window stays usable, and the step counts as failed: "Next  >"
 // is disabled, as there are no results to go on with.
 bool TForm1::RunStepComputation() {
     QString problem;
     try {
-        // Steps 1 to 6; any other value runs the last step's computation.
-        using Computation = bool (TForm1::*)();
-        static constexpr Computation kComputations[kStepCount] = {&TForm1::ReadDataSet,
-                                                                  &TForm1::SubtractMean,
-                                                                  &TForm1::ComputeCovariance,
-                                                                  &TForm1::ComputeEigenvectors,
-                                                                  &TForm1::ShowPrincipalComponent,
-                                                                  &TForm1::DeriveNewDataSet};
-        const bool ok = (this->*kComputations[std::min<int>(Step, kStepCount - 1)])();
-        PlaceAddedPoints();
+        const bool ok = (this->*morvik::RowOf(Step).Computation)();
+        PlacePendingPoints();
         return ok;
     } catch (const morvik::NumericError&) {
         problem = QStringLiteral(
@@ -174,7 +144,7 @@ bool TForm1::RunStepComputation() {
     btnNext->setEnabled(false);
     QMessageBox::critical(this, windowTitle(),
                           QStringLiteral("Step %1 \"%2\" could not be completed.\n\n%3")
-                              .arg(Step + 1)
+                              .arg(morvik::StepNumber(Step))
                               .arg(lblStepName->text(), problem));
     return false;
 }
@@ -214,14 +184,14 @@ void TForm1::ProcessingError(const QString& Msg) {
 }
 
 void TForm1::btnNextClick() {
-    if (Step + 1 >= kStepCount) return;
-    ++Step;
+    if (Step == morvik::kLastStep) return;
+    Step = morvik::NextStep(Step);
     RunStep();
 }
 
 void TForm1::btnBackClick() {
-    if (Step == 0) return;
-    --Step;
+    if (Step == morvik::kFirstStep) return;
+    Step = morvik::PreviousStep(Step);
     RunStep();
 }
 

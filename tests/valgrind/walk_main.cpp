@@ -55,12 +55,13 @@ bool Walk(const QString& dataFile, const QString& keptIn) {
         ok &= Check(answerer.answered(), "the open dialog was not shown");
     }
     ok &= Check(f.form().LastStepSucceeded(), "step 1");
-    for (int step = 2; ok && step <= 6; ++step) {
+    for (int number = 2; ok && number <= morvik::kStepCount; ++number) {
         next->click();
         QApplication::processEvents();
-        ok &= Check(f.form().CurrentStep() + 1 == step && f.form().LastStepSucceeded(),
-                    "a step forward");
-        if (step == 5) {
+        ok &= Check(
+            morvik::StepNumber(f.form().CurrentStep()) == number && f.form().LastStepSucceeded(),
+            "a step forward");
+        if (f.form().CurrentStep() == morvik::AnalysisStep::PrincipalComponent) {
             auto* lines = f.control<QAbstractButton>("chbxShowProjectionLines");
             ok &= Check(lines != nullptr, "no projection lines check box");
             if (!ok) return false;
@@ -73,7 +74,8 @@ bool Walk(const QString& dataFile, const QString& keptIn) {
     const QStringList step6 = f.form().ReportLines();
     back->click();
     QApplication::processEvents();
-    ok &= Check(f.form().CurrentStep() == 4, "back to step 5");
+    ok &=
+        Check(f.form().CurrentStep() == morvik::AnalysisStep::PrincipalComponent, "back to step 5");
     next->click();
     QApplication::processEvents();
     ok &= Check(f.form().ReportLines() == step6, "step 6 again");

@@ -142,10 +142,12 @@ class AccessibilityTest : public QObject {
                                         "Scatter chart: 4 data points, X axis from 0.8 to 5.2, "
                                         "Y axis from 0.8 to 5.2")));
         QStringList texts = VisibleTexts(window);
-        for (const char* expected :
-             {"Step", "1", "/6", "Read data set", "four.txt", "- Open file with data vectors",
-              "- Graph: zoom with LMB, shift with RMB"})
-            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+        for (const QString& expected : {QStringLiteral("Step"), QStringLiteral("1"),
+                                        QStringLiteral("/") + QString::number(morvik::kStepCount),
+                                        QStringLiteral("Read data set"), QStringLiteral("four.txt"),
+                                        QStringLiteral("- Open file with data vectors"),
+                                        QStringLiteral("- Graph: zoom with LMB, shift with RMB")})
+            QVERIFY2(texts.contains(expected), qPrintable(expected));
         QVERIFY(texts.contains(f.form().ReportLines().join('\n')));
 
         f.button("btnNext")->click();

@@ -1,10 +1,12 @@
 // Steps 2 to 4 in the window: walking forward and back, re-running a step, a failed
 // eigen-analysis, and values too large to compute with.
 #include <QTest>
+#include <map>
 
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 class AnalysisStepsTest : public QObject {
@@ -14,30 +16,32 @@ class AnalysisStepsTest : public QObject {
         ShownForm f;
         DataFiles files;
         f.form().OpenFile(files.write("three.txt", "1 2\n3 4\n5 0\n"));
-        QStringList reports[4];
-        reports[0] = f.form().ReportLines();
-        for (int step = 1; step <= 3; ++step) {
+        std::map<AnalysisStep, QStringList> reports;
+        reports[f.form().CurrentStep()] = f.form().ReportLines();
+        while (f.form().CurrentStep() != AnalysisStep::Eigenvectors &&
+               f.button("btnNext")->isEnabled()) {
             f.button("btnNext")->click();
-            reports[step] = f.form().ReportLines();
+            reports[f.form().CurrentStep()] = f.form().ReportLines();
         }
-        QCOMPARE(reports[1].mid(0, 3),
+        QCOMPARE(reports[AnalysisStep::SubtractMean].mid(0, 3),
                  QStringList({"Dimension mean:", "X dimension: 3.000", "Y dimension: 2.000"}));
-        QCOMPARE(reports[2].mid(2), QStringList({"2.667    -1.333", "-1.333    2.667"}));
-        QCOMPARE(reports[3][2], QStringLiteral("Eigenvalue 1 = 4.000"));
+        QCOMPARE(reports[AnalysisStep::CovarianceMatrix].mid(2),
+                 QStringList({"2.667    -1.333", "-1.333    2.667"}));
+        QCOMPARE(reports[AnalysisStep::Eigenvectors][2], QStringLiteral("Eigenvalue 1 = 4.000"));
         QVERIFY(f.button("btnNext")->isEnabled());
         const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
         f.button("btnBack")->click();
-        QCOMPARE(f.form().ReportLines(), reports[2]);
+        QCOMPARE(f.form().ReportLines(), reports[AnalysisStep::CovarianceMatrix]);
         QVERIFY(f.button("btnNext")->isEnabled());
         QVERIFY(f.button("btnBack")->isEnabled());
         f.button("btnNext")->click();
-        QCOMPARE(f.form().ReportLines(), reports[3]);
+        QCOMPARE(f.form().ReportLines(), reports[AnalysisStep::Eigenvectors]);
         QCOMPARE(f.form().PrincipalComponent().x, pc.x);
         QCOMPARE(f.form().PrincipalComponent().y, pc.y);
         f.button("btnBack")->click();
         f.button("btnBack")->click();
-        QCOMPARE(f.form().ReportLines(), reports[1]);
+        QCOMPARE(f.form().ReportLines(), reports[AnalysisStep::SubtractMean]);
         // Step 2 re-plots the zero-mean points; step 3 leaves them as they are.
         QCOMPARE(f.form().Chart()->Model().Series1.XValues()[0], -2.0);
     }
@@ -46,7 +50,7 @@ class AnalysisStepsTest : public QObject {
         ShownForm f;
         DataFiles files;
         f.form().OpenFile(files.write("cross.txt", "1 0\n-1 0\n0 1\n0 -1\n"));
-        for (int i = 0; i < 3; ++i) f.button("btnNext")->click();
+        WalkTo(f, AnalysisStep::Eigenvectors);
         QCOMPARE(f.form().ReportLines().mid(5),
                  QStringList({"Calculation problems occured:",
                               "It is not possible to calculate the eigenvector."}));
@@ -80,7 +84,7 @@ class AnalysisStepsTest : public QObject {
         QVERIFY(!f.form().EndRequested());
         // Still usable: back to step 2 works as before.
         f.button("btnBack")->click();
-        QCOMPARE(f.form().CurrentStep(), 1);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::SubtractMean);
         QVERIFY(f.form().LastStepSucceeded());
         QVERIFY(f.button("btnNext")->isEnabled());
     }

@@ -16,6 +16,7 @@
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
@@ -50,10 +51,6 @@ QByteArray LargeDataSet() {
     return bytes;
 }
 
-void WalkTo(ShownForm& f, int step) {
-    while (f.form().CurrentStep() + 1 < step) f.button("btnNext")->click();
-}
-
 }  // namespace
 
 class AnimationTest : public QObject {
@@ -64,7 +61,7 @@ class AnimationTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("three.txt", "1 2\n3 4\n5 0\n"));
-        WalkTo(f, 4);
+        WalkTo(f, AnalysisStep::Eigenvectors);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
         const morvik::Eigenvector pc = f.form().PrincipalComponent();
@@ -119,7 +116,7 @@ class AnimationTest : public QObject {
         AnimationRecorder recorder(f.form());
         constexpr int kCount = morvik::kListedVectors + 50;
         f.form().OpenFile(files.write("many.txt", NumberedVectors(kCount)));
-        WalkTo(f, 5);
+        WalkTo(f, AnalysisStep::PrincipalComponent);
         const QStringList report = f.form().ReportLines();
         QCOMPARE(report.size(), 6 + static_cast<int>(morvik::kListedVectors));
         QCOMPARE(report[4], QStringLiteral("(shown first 100 points)"));
@@ -148,7 +145,7 @@ class AnimationTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("data.txt", bytes));
-        WalkTo(f, 5);
+        WalkTo(f, AnalysisStep::PrincipalComponent);
         const QStringList step5Report = f.form().ReportLines();
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
@@ -214,7 +211,7 @@ class AnimationTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("large.txt", LargeDataSet()));
-        WalkTo(f, 4);
+        WalkTo(f, AnalysisStep::Eigenvectors);
         auto& model = f.form().Chart()->Model();
         const morvik::TData& data = f.form().DataSet();
         const morvik::Eigenvector pc = f.form().PrincipalComponent();
@@ -265,7 +262,7 @@ class AnimationTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("large.txt", LargeDataSet()));
-        WalkTo(f, 4);
+        WalkTo(f, AnalysisStep::Eigenvectors);
         morvik::chart::ChartWidget& chart = *f.form().Chart();
         int frames = 0, planned = 0, differing = 0;
         recorder.onPause = [&](int ms) {
@@ -289,7 +286,7 @@ class AnimationTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("data.txt", PointsAlong(30.7)));
-        WalkTo(f, 6);
+        WalkTo(f, AnalysisStep::NewDataSet);
         const QStringList report6 = f.form().ReportLines();
         const QImage picture6 = f.form().Chart()->RenderImage();
         f.button("btnBack")->click();
@@ -311,7 +308,7 @@ class AnimationTest : public QObject {
         ShownForm f;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(QString::fromLocal8Bit(qgetenv("MORVIK_EXAMPLES")) + "/tutorial.txt");
-        WalkTo(f, 6);
+        WalkTo(f, AnalysisStep::NewDataSet);
         const double published[] = {-0.827970186, 1.77758033,   -0.992197494, -0.274210416,
                                     -1.67580142,  -0.912949103, 0.0991094375, 1.14457216,
                                     0.438046137,  1.22382056};

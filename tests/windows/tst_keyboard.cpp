@@ -13,6 +13,7 @@
 #include "support/window_test_support.h"
 #include "windows/report_memo.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
@@ -57,12 +58,12 @@ class KeyboardTest : public QObject {
         QPushButton* next = f.button("btnNext");
         next->setFocus(Qt::TabFocusReason);
         QTest::keyClick(next, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(f.form().CurrentStep(), 1);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::SubtractMean);
         QTest::keyClick(next, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(f.form().CurrentStep(), 2);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::CovarianceMatrix);
         f.button("btnBack")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(f.button("btnBack"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(f.form().CurrentStep(), 1);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::SubtractMean);
         QCOMPARE(f.form().ReportLines()[0], QStringLiteral("Dimension mean:"));
     }
 
@@ -124,15 +125,15 @@ class KeyboardTest : public QObject {
         QTest::keyClick(next, Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClick(next, Qt::Key_Return, Qt::AltModifier);
         QTest::keyClick(next, Qt::Key_A);
-        QCOMPARE(f.form().CurrentStep(), 0);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::ReadDataSet);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                        true);
         QApplication::sendEvent(next, &held);
-        QCOMPARE(f.form().CurrentStep(), 0);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::ReadDataSet);
         // In the report, Return presses nothing.
         Memo(f)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Memo(f), Qt::Key_Return);
-        QCOMPARE(f.form().CurrentStep(), 0);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::ReadDataSet);
         QCOMPARE(f.form().focusWidget(), Memo(f));
     }
 
@@ -146,9 +147,9 @@ class KeyboardTest : public QObject {
         f.form().OpenFile(files.write("four.txt", "1 1\n2 2\n3 5\n4 4\n"));
         QPushButton* next = f.button("btnNext");
         next->setFocus(Qt::TabFocusReason);
-        for (int step = 2; step <= 6; ++step) {
+        for (int number = 2; number <= morvik::kStepCount; ++number) {
             next->click();
-            QCOMPARE(f.form().CurrentStep(), step - 1);
+            QCOMPARE(morvik::StepNumber(f.form().CurrentStep()), number);
         }
         QVERIFY(!next->isEnabled());
         QCOMPARE(QApplication::focusWidget(), Memo(f));
@@ -156,7 +157,7 @@ class KeyboardTest : public QObject {
             QCOMPARE(
                 FileDialogOpenedBy([key] { QTest::keyClick(QApplication::focusWidget(), key); }),
                 QString());
-        QCOMPARE(f.form().CurrentStep(), 5);
+        QCOMPARE(f.form().CurrentStep(), morvik::kLastStep);
         // Tab goes on from there in the keyboard order.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.button("btnSaveCalc"));
@@ -172,7 +173,7 @@ class KeyboardTest : public QObject {
         QPushButton* back = f.button("btnBack");
         back->setFocus(Qt::TabFocusReason);
         back->click();
-        QCOMPARE(f.form().CurrentStep(), 0);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::ReadDataSet);
         QVERIFY(!back->isEnabled());
         QCOMPARE(QApplication::focusWidget(), f.button("btnNext"));
     }
@@ -181,16 +182,17 @@ class KeyboardTest : public QObject {
     // the failure is reported in a box while the report is hidden.
     void failedStepHandsTheFocusToTheReport_data() {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<int>("steps");
+        QTest::addColumn<AnalysisStep>("failing");
         QTest::addColumn<bool>("box");
-        QTest::newRow("no eigenvector") << QByteArray("1 0\n-1 0\n0 1\n0 -1\n") << 3 << false;
-        QTest::newRow("values too large")
-            << QByteArray("1e200 -1e200\n-1e200 1e200\n3e200 2e200\n") << 2 << true;
+        QTest::newRow("no eigenvector")
+            << QByteArray("1 0\n-1 0\n0 1\n0 -1\n") << AnalysisStep::Eigenvectors << false;
+        QTest::newRow("values too large") << QByteArray("1e200 -1e200\n-1e200 1e200\n3e200 2e200\n")
+                                          << AnalysisStep::CovarianceMatrix << true;
     }
 
     void failedStepHandsTheFocusToTheReport() {
         QFETCH(QByteArray, data);
-        QFETCH(int, steps);
+        QFETCH(AnalysisStep, failing);
         QFETCH(bool, box);
         ShownForm f;
         Activate(f);
@@ -199,7 +201,8 @@ class KeyboardTest : public QObject {
         QPushButton* next = f.button("btnNext");
         next->setFocus(Qt::TabFocusReason);
         MessageBoxAnswerer answerer;
-        for (int i = 0; i < steps; ++i) next->click();
+        WalkTo(f, failing);
+        QCOMPARE(f.form().CurrentStep(), failing);
         QVERIFY(!f.form().LastStepSucceeded());
         QCOMPARE(answerer.seen().size(), std::size_t{box ? 1u : 0u});
         QVERIFY(!next->isEnabled());
@@ -219,15 +222,15 @@ class KeyboardTest : public QObject {
         Memo(f)->setFocus(Qt::TabFocusReason);
         bool hiddenMeanwhile = false;
         animation.onPause = [&](int) { hiddenMeanwhile |= !Memo(f)->isVisible(); };
-        for (int step = 2; step <= 6; ++step) {
+        for (int number = 2; number <= morvik::kStepCount; ++number) {
             PressAccessibly(f.button("btnNext"));
-            QTRY_COMPARE(f.form().CurrentStep(), step - 1);
+            QTRY_COMPARE(morvik::StepNumber(f.form().CurrentStep()), number);
             QCOMPARE(QApplication::focusWidget(), Memo(f));
         }
         QVERIFY(hiddenMeanwhile);
-        for (int step = 5; step >= 1; --step) {
+        for (int number = morvik::kStepCount - 1; number >= 1; --number) {
             f.button("btnBack")->click();
-            QCOMPARE(f.form().CurrentStep(), step - 1);
+            QCOMPARE(morvik::StepNumber(f.form().CurrentStep()), number);
             QCOMPARE(QApplication::focusWidget(), Memo(f));
         }
     }

@@ -18,6 +18,7 @@
 #include "common/under_address_sanitizer.h"
 #include "support/window_test_support.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
@@ -88,8 +89,9 @@ int RunChild(int argc, char** argv) {
         // have its copy of the vectors (step 2) or its projection points (step 5).
         f.form().OpenFile(path);
         Settle();
-        const int before = which == "step2" ? 1 : 4;
-        while (f.form().CurrentStep() + 1 < before) {
+        const AnalysisStep before =
+            which == "step2" ? AnalysisStep::ReadDataSet : AnalysisStep::Eigenvectors;
+        while (morvik::StepIndex(f.form().CurrentStep()) < morvik::StepIndex(before)) {
             f.button("btnNext")->click();
             Settle();
         }
@@ -109,7 +111,7 @@ int RunChild(int argc, char** argv) {
     std::printf("end requested %d\n", f.form().EndRequested() ? 1 : 0);
     std::printf("next enabled %d\n", f.button("btnNext")->isEnabled() ? 1 : 0);
     std::printf("busy shown %d\n", f.label("lblProcessInfo")->isVisible() ? 1 : 0);
-    std::printf("step %d\n", f.form().CurrentStep() + 1);
+    std::printf("step %d\n", morvik::StepNumber(f.form().CurrentStep()));
     const morvik::chart::ChartModel& model = f.form().Chart()->Model();
     int shownSeries = 0;
     for (const morvik::chart::ChartSeries* s :
@@ -124,8 +126,9 @@ int RunChild(int argc, char** argv) {
         f.button("btnBack")->click();
         Settle();
         std::printf("after back: step %d ok %d next enabled %d boxes %d\n",
-                    f.form().CurrentStep() + 1, f.form().LastStepSucceeded() ? 1 : 0,
-                    f.button("btnNext")->isEnabled() ? 1 : 0, int(answerer.seen().size() - boxes));
+                    morvik::StepNumber(f.form().CurrentStep()),
+                    f.form().LastStepSucceeded() ? 1 : 0, f.button("btnNext")->isEnabled() ? 1 : 0,
+                    int(answerer.seen().size() - boxes));
     }
     std::fflush(stdout);
     return 0;
@@ -163,17 +166,21 @@ class MemoryExhaustionTest : public QObject {
     // sorting) gets the sequencer's box and leaves a usable window.
     void reportsExhaustedMemory_data() {
         QTest::addColumn<QByteArray>("which");
-        QTest::addColumn<int>("step");
+        QTest::addColumn<AnalysisStep>("step");
         QTest::addColumn<int>("expected");
-        QTest::newRow("reading the file") << QByteArray("reading") << 1 << int(DataStorage);
-        QTest::newRow("step 2's zero-mean vectors") << QByteArray("step2") << 2 << int(DataStorage);
-        QTest::newRow("step 1's chart points") << QByteArray("plotting") << 1 << int(StepMemory);
-        QTest::newRow("step 5's projection points") << QByteArray("step5") << 5 << int(StepMemory);
+        QTest::newRow("reading the file")
+            << QByteArray("reading") << AnalysisStep::ReadDataSet << int(DataStorage);
+        QTest::newRow("step 2's zero-mean vectors")
+            << QByteArray("step2") << AnalysisStep::SubtractMean << int(DataStorage);
+        QTest::newRow("step 1's chart points")
+            << QByteArray("plotting") << AnalysisStep::ReadDataSet << int(StepMemory);
+        QTest::newRow("step 5's projection points")
+            << QByteArray("step5") << AnalysisStep::PrincipalComponent << int(StepMemory);
     }
 
     void reportsExhaustedMemory() {
         QFETCH(QByteArray, which);
-        QFETCH(int, step);
+        QFETCH(AnalysisStep, step);
         QFETCH(int, expected);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -192,7 +199,7 @@ class MemoryExhaustionTest : public QObject {
 
         const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
         const QStringList boxes = lines.filter(QRegularExpression(QStringLiteral("^box ")));
-        QVERIFY(lines.contains(QStringLiteral("step %1").arg(step)));
+        QVERIFY(lines.contains(QStringLiteral("step %1").arg(morvik::StepNumber(step))));
         QVERIFY(lines.contains(QStringLiteral("busy shown 0")));
         QVERIFY2(boxes.size() == 1, qPrintable(out));
         const QString stepBox = QStringLiteral("box %1 ").arg(int(QMessageBox::Critical));
@@ -204,10 +211,10 @@ class MemoryExhaustionTest : public QObject {
             // Nothing half done stays on screen: no report lines, no points.
             QVERIFY2(lines.contains(QStringLiteral("report lines 0 shown series 0")),
                      qPrintable(out));
-            if (step > 1) {
+            if (step != morvik::kFirstStep) {
                 QCOMPARE(lines.last(), QStringLiteral("after back: step %1 ok 1 next enabled 1 "
                                                       "boxes 0")
-                                           .arg(step - 1));
+                                           .arg(morvik::StepNumber(morvik::PreviousStep(step))));
             }
             if (expected == DataStorage)
                 qWarning("memory ran out outside the data's storage: %s", qPrintable(boxes[0]));

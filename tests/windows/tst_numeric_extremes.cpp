@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "chart/view/chart_widget.h"
 #include "support/window_test_support.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
@@ -178,13 +180,13 @@ QString Literal(const char* text) {
 }
 
 // Every line a step may write, in any order (a step that failed part way leaves some).
-QStringList LinePatterns(int step) {
+QStringList LinePatterns(AnalysisStep step) {
     const QString f = kFixed3;
     switch (step) {
-        case 1:
+        case AnalysisStep::ReadDataSet:
             return {R"(File: \S+)", "", R"(\d+ data vectors:)", Literal("(shown first 100 points)"),
                     RawValuePattern() + "; " + RawValuePattern()};
-        case 2:
+        case AnalysisStep::SubtractMean:
             return {Literal("Dimension mean:"),
                     "X dimension: " + f,
                     "Y dimension: " + f,
@@ -192,9 +194,9 @@ QStringList LinePatterns(int step) {
                     Literal("Data set with zero mean:"),
                     Literal("(shown first 100 points)"),
                     f + "; " + f};
-        case 3:
+        case AnalysisStep::CovarianceMatrix:
             return {Literal("Covariance matrix:"), "", f + "    " + f};
-        case 4:
+        case AnalysisStep::Eigenvectors:
             return {Literal("Eigenvectors/eigenvalues for the covariance matrix:"),
                     "",
                     R"(Eigenvalue [12] = )" + f,
@@ -205,31 +207,35 @@ QStringList LinePatterns(int step) {
                     Literal("It is not possible to calculate the eigenvector."),
                     Literal("It is not possible to calculate both of the eigenvalues and "
                             "eigenvectors.")};
-        default:
-            return {Literal("Principal component:"),
-                    R"(red dashed line, vector = \()" + f + "; " + f + R"(\))",
-                    Literal("red dashed line is the X-axis."),
-                    "",
-                    Literal("New data set:"),
-                    Literal("(shown first 100 points)"),
-                    f};
+        case AnalysisStep::PrincipalComponent:
+        case AnalysisStep::NewDataSet:
+            break;
     }
+    // Step 6 rewrites one line of step 5's report.
+    return {Literal("Principal component:"),
+            R"(red dashed line, vector = \()" + f + "; " + f + R"(\))",
+            Literal("red dashed line is the X-axis."),
+            "",
+            Literal("New data set:"),
+            Literal("(shown first 100 points)"),
+            f};
 }
 
 // Empty when every line has one of the step's shapes; otherwise the first odd line.
-QString OddLine(const QStringList& lines, int step) {
+QString OddLine(const QStringList& lines, AnalysisStep step) {
     std::vector<QRegularExpression> shapes;
     for (const QString& p : LinePatterns(step)) shapes.push_back(Whole(p));
     for (const QString& line : lines) {
         bool known = false;
         for (const QRegularExpression& shape : shapes)
             known = known || shape.match(line).hasMatch();
-        if (!known) return QStringLiteral("odd line in step %1: \"%2\"").arg(step).arg(line);
+        if (!known)
+            return QStringLiteral("odd line in step %1: \"%2\"").arg(StepNumber(step)).arg(line);
     }
     const QString all = lines.join('\n');
     if (all.contains(QStringLiteral("inf"), Qt::CaseInsensitive) ||
         all.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) {
-        return QStringLiteral("infinity or NaN in step %1").arg(step);
+        return QStringLiteral("infinity or NaN in step %1").arg(StepNumber(step));
     }
     return QString();
 }
@@ -239,40 +245,44 @@ const QString kAnyShape = QStringLiteral("*");
 
 // The lines of a successful step, position by position: the fixed header, then one listed
 // value per vector up to the listing cap.
-QString UnexpectedLayout(const QStringList& lines, int step, int count) {
+QString UnexpectedLayout(const QStringList& lines, AnalysisStep step, int count) {
     const int listed = std::min(count, static_cast<int>(morvik::kListedVectors));
     QStringList expected;
     switch (step) {
-        case 1:
+        case AnalysisStep::ReadDataSet:
             expected = {"File: set.txt", "", QStringLiteral("%1 data vectors:").arg(count),
                         "(shown first 100 points)", ""};
             break;
-        case 2:
+        case AnalysisStep::SubtractMean:
             expected = {
                 "Dimension mean:",          kAnyShape, kAnyShape, "", "Data set with zero mean:",
                 "(shown first 100 points)", ""};
             break;
-        case 3:
+        case AnalysisStep::CovarianceMatrix:
             if (lines.size() != 4) return QStringLiteral("step 3 wrote %1 lines").arg(lines.size());
             return QString();
-        case 4:
+        case AnalysisStep::Eigenvectors:
             if (lines.size() != 7) return QStringLiteral("step 4 wrote %1 lines").arg(lines.size());
             if (lines.contains(QStringLiteral("Calculation problems occured:")))
                 return QStringLiteral("step 4 succeeded with calculation problems");
             return QString();
-        default:
+        case AnalysisStep::PrincipalComponent:
+        case AnalysisStep::NewDataSet:
             expected = {"Principal component:",     kAnyShape, "", "New data set:",
                         "(shown first 100 points)", ""};
             break;
     }
     if (lines.size() != expected.size() + listed)
         return QStringLiteral("step %1 wrote %2 lines for %3 vectors")
-            .arg(step)
+            .arg(StepNumber(step))
             .arg(lines.size())
             .arg(count);
     for (int i = 0; i < expected.size(); ++i) {
         if (expected[i] != kAnyShape && lines[i] != expected[i])
-            return QStringLiteral("step %1 line %2: \"%3\"").arg(step).arg(i).arg(lines[i]);
+            return QStringLiteral("step %1 line %2: \"%3\"")
+                .arg(StepNumber(step))
+                .arg(i)
+                .arg(lines[i]);
     }
     return QString();
 }
@@ -312,44 +322,46 @@ enum class Outcome { Succeeded, NoEigenvector, TooLarge };
 
 QString CheckStep(ShownForm& f, const std::vector<MessageBoxAnswerer::Seen>& boxes, int count,
                   Outcome& outcome) {
-    const int step = f.form().CurrentStep() + 1;
+    const AnalysisStep step = f.form().CurrentStep();
+    const int number = StepNumber(step);
     if (f.label("lblProcessInfo")->isVisible() || !f.control<QWidget>("memoCalcBox")->isVisible())
-        return QStringLiteral("step %1 left the busy display on screen").arg(step);
-    if (f.form().EndRequested()) return QStringLiteral("step %1 ended the program").arg(step);
+        return QStringLiteral("step %1 left the busy display on screen").arg(number);
+    if (f.form().EndRequested()) return QStringLiteral("step %1 ended the program").arg(number);
     const QStringList lines = f.form().ReportLines();
     if (QString odd = OddLine(lines, step); !odd.isEmpty()) return odd;
     if (QString chart = ChartProblem(*f.form().Chart()); !chart.isEmpty())
-        return QStringLiteral("step %1: %2").arg(step).arg(chart);
+        return QStringLiteral("step %1: %2").arg(number).arg(chart);
     const bool nextEnabled = f.button("btnNext")->isEnabled();
 
     if (!boxes.empty()) {
         outcome = Outcome::TooLarge;
         if (boxes.size() != 1)
-            return QStringLiteral("step %1 showed %2 boxes").arg(step).arg(boxes.size());
+            return QStringLiteral("step %1 showed %2 boxes").arg(number).arg(boxes.size());
         if (boxes[0].icon != QMessageBox::Critical ||
             !boxes[0].text.contains(QStringLiteral("too large to compute with")))
-            return QStringLiteral("step %1 showed \"%2\"").arg(step).arg(boxes[0].text);
+            return QStringLiteral("step %1 showed \"%2\"").arg(number).arg(boxes[0].text);
         if (f.form().LastStepSucceeded() || nextEnabled)
-            return QStringLiteral("step %1 failed but \"Next  >\" is enabled").arg(step);
-        if (!lines.isEmpty()) return QStringLiteral("failed step %1 left a report").arg(step);
+            return QStringLiteral("step %1 failed but \"Next  >\" is enabled").arg(number);
+        if (!lines.isEmpty()) return QStringLiteral("failed step %1 left a report").arg(number);
         const morvik::chart::ChartModel& model = f.form().Chart()->Model();
         for (const morvik::chart::ChartSeries* s :
              {&model.Series1, &model.Series2, &model.Series3, &model.Series4}) {
             if (s->Active() && s->Count() > 0)
-                return QStringLiteral("failed step %1 left points shown").arg(step);
+                return QStringLiteral("failed step %1 left points shown").arg(number);
         }
         return QString();
     }
     if (!f.form().LastStepSucceeded()) {
         outcome = Outcome::NoEigenvector;
-        if (step != 4 || !lines.contains(QStringLiteral("Calculation problems occured:")))
-            return QStringLiteral("step %1 failed without saying why").arg(step);
+        if (step != AnalysisStep::Eigenvectors ||
+            !lines.contains(QStringLiteral("Calculation problems occured:")))
+            return QStringLiteral("step %1 failed without saying why").arg(number);
         if (nextEnabled) return QStringLiteral("\"Next  >\" enabled after a failed step 4");
         return QString();
     }
     outcome = Outcome::Succeeded;
-    if (nextEnabled != (step < 6))
-        return QStringLiteral("\"Next  >\" wrong after a successful step %1").arg(step);
+    if (nextEnabled != (step != morvik::kLastStep))
+        return QStringLiteral("\"Next  >\" wrong after a successful step %1").arg(number);
     return UnexpectedLayout(lines, step, count);
 }
 
@@ -405,32 +417,32 @@ class NumericExtremesTest : public QObject {
             QCOMPARE(Bits(data.Vectors[i].Y), Bits(vectors[i].Y));
         }
 
-        QStringList reports[7];
+        std::map<AnalysisStep, QStringList> reports;
         Outcome outcome = Outcome::Succeeded;
         for (;;) {
-            const int step = f.form().CurrentStep() + 1;
+            const AnalysisStep step = f.form().CurrentStep();
             const QString problem = CheckStep(f, newBoxes(), count, outcome);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
-            if (step == 1) QCOMPARE(int(outcome), int(Outcome::Succeeded));
+            if (step == morvik::kFirstStep) QCOMPARE(int(outcome), int(Outcome::Succeeded));
             reports[step] = f.form().ReportLines();
-            if (step == 6 && outcome == Outcome::Succeeded) {
+            if (step == AnalysisStep::NewDataSet && outcome == Outcome::Succeeded) {
                 // Step 6 keeps the report of step 5 but for its second line.
-                QStringList expected = reports[5];
+                QStringList expected = reports[AnalysisStep::PrincipalComponent];
                 expected[1] = QStringLiteral("red dashed line is the X-axis.");
-                QCOMPARE(reports[6], expected);
+                QCOMPARE(reports[AnalysisStep::NewDataSet], expected);
             }
-            if (outcome != Outcome::Succeeded || step == 6) break;
+            if (outcome != Outcome::Succeeded || step == morvik::kLastStep) break;
             f.button("btnNext")->click();
         }
 
-        const int failedStep = f.form().CurrentStep() + 1;
+        const AnalysisStep failedStep = f.form().CurrentStep();
         if (outcome != Outcome::TooLarge) return;
         // The window stays usable: the step before runs again as it did the first time.
         f.button("btnBack")->click();
         const QString problem = CheckStep(f, newBoxes(), count, outcome);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(int(outcome), int(Outcome::Succeeded));
-        QCOMPARE(f.form().ReportLines(), reports[failedStep - 1]);
+        QCOMPARE(f.form().ReportLines(), reports[morvik::PreviousStep(failedStep)]);
         QVERIFY(f.button("btnNext")->isEnabled());
     }
 };

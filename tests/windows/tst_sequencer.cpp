@@ -8,6 +8,7 @@
 #include "support/window_test_support.h"
 #include "windows/report_memo.h"
 
+using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
@@ -126,6 +127,7 @@ class SequencerTest : public QObject {
              "Calculating...",
              {false, true, true, false}},
         };
+        QCOMPARE(int(std::size(steps)), morvik::kStepCount);
         auto check = [&](int step) {
             const Expected& e = steps[step];
             QCOMPARE(f.label("lblStepNumber")->text(), QString::number(step + 1));
@@ -157,13 +159,13 @@ class SequencerTest : public QObject {
         f.form().OpenFile(files.write("three.txt", "1 2\n3 4\n5 0\n"));
         QCOMPARE(f.label("lblSourceFile")->text(), QStringLiteral("three.txt"));
         check(0);
-        for (int step = 1; step < 6; ++step) {
+        for (int step = 1; step < morvik::kStepCount; ++step) {
             f.button("btnNext")->click();
             check(step);
         }
         QVERIFY(busyDisplay);
-        QCOMPARE(f.form().CurrentStep(), 5);
-        for (int step = 4; step >= 0; --step) {
+        QCOMPARE(f.form().CurrentStep(), morvik::kLastStep);
+        for (int step = morvik::kStepCount - 2; step >= 0; --step) {
             f.button("btnBack")->click();
             check(step);
         }
@@ -192,11 +194,11 @@ class SequencerTest : public QObject {
         DataFiles files;
         AnimationRecorder recorder(f.form());
         f.form().OpenFile(files.write("a.txt", "1 2\n3 4\n5 0\n"));
-        for (int i = 0; i < 4; ++i) f.button("btnNext")->click();
-        QCOMPARE(f.form().CurrentStep(), 4);
+        WalkTo(f, AnalysisStep::PrincipalComponent);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::PrincipalComponent);
 
         f.form().OpenFile(files.write("empty.txt", ""));
-        QCOMPARE(f.form().CurrentStep(), 0);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::ReadDataSet);
         QCOMPARE(f.form().DataSet().Count, 0u);
         QVERIFY(!f.form().DataSet().Loaded);
         QVERIFY(!f.button("btnNext")->isEnabled());
@@ -220,7 +222,7 @@ class SequencerTest : public QObject {
         f.form().hide();
         f.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
-        QCOMPARE(f.form().CurrentStep(), 1);
+        QCOMPARE(f.form().CurrentStep(), AnalysisStep::SubtractMean);
         QCOMPARE(f.label("lblSourceFile")->text(), QStringLiteral("a.txt"));
     }
 

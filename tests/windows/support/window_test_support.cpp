@@ -156,6 +156,11 @@ ShownForm::~ShownForm() {
     form_.reset();
 }
 
+void WalkTo(ShownForm& f, AnalysisStep step) {
+    QPushButton* next = f.button("btnNext");
+    while (StepIndex(f.form().CurrentStep()) < StepIndex(step) && next->isEnabled()) next->click();
+}
+
 QString DataFiles::write(const QString& name, const QByteArray& bytes) {
     QFile file(dir_.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -259,3 +264,9 @@ QString FileDialogOpenedBy(const std::function<void()>& action, int waitMs) {
 }
 
 }  // namespace morvik::testing
+
+char* morvik::toString(AnalysisStep step) {
+    return QTest::toString(QStringLiteral("%1 \"%2\"")
+                               .arg(StepNumber(step))
+                               .arg(QString::fromLatin1(RowOf(step).Name)));
+}

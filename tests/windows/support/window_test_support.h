@@ -23,6 +23,7 @@
 
 #include "windows/form1.h"
 #include "windows/pause.h"
+#include "windows/steps.h"
 
 namespace morvik::testing {
 
@@ -43,6 +44,9 @@ class ShownForm {
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<QWidget> about_;
 };
+
+// Presses "Next  >" until the window shows step, or until "Next  >" is disabled before.
+void WalkTo(ShownForm& f, AnalysisStep step);
 
 // Writes a data file into a temporary folder that lives as long as the object.
 class DataFiles {
@@ -134,3 +138,8 @@ class AnimationRecorder {
 };
 
 }  // namespace morvik::testing
+
+namespace morvik {
+// QCOMPARE names a step as the user sees it: its number and name.
+char* toString(AnalysisStep step);
+}  // namespace morvik
