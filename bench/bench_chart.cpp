@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/cpu_features.h"
 #include "analysis/projection.h"
 #include "chart/model/point_survey.h"
@@ -320,7 +321,7 @@ void ProjectionFrameAndPlan(benchmark::State& state) {
     morvik::chart::MarkerPlan plan;
     int k = 0;
     for (auto _ : state) {
-        const int frame = k++ % morvik::kProjectionFrames + 1;
+        const int frame = k++ % morvik::kProjectionTiming.frames + 1;
         if constexpr (AsWritten) {
             morvik::chart::MarkerPlanner planner(canvas, x, y, n, true, 2, 1.0, scratch, plan);
             morvik::ProjectionFrame(paths.Paths(), vectors, frame, xs, ys, &planner);

@@ -17,6 +17,7 @@
 #endif
 
 #include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/eigen.h"
 #include "analysis/huge_pages.h"
 #include "analysis/mean_covariance.h"
@@ -114,7 +115,7 @@ void RunFrames(benchmark::State& state, Frame frame) {
 }
 
 int ProjectionFrameNumber(int k) {
-    return (k - 1) % kProjectionFrames + 1;
+    return (k - 1) % kProjectionTiming.frames + 1;
 }
 
 // One frame of the step 5 animation: t, p and the interpolated position of every point, on two
@@ -134,11 +135,11 @@ BENCHMARK(BM_ProjectionAnimationFrame)
 void BM_ProjectionAnimationFrameBaseline(benchmark::State& state) {
     RunFrames(state, [](std::span<const DataVector> vectors, int k, std::span<double> xs,
                         std::span<double> ys) {
-        const int frame = ProjectionFrameNumber(k);
+        const Extended f = FrameFraction(ProjectionFrameNumber(k));
         for (std::size_t i = 0; i < vectors.size(); ++i) {
             const DataVector z = vectors[i];
-            const DataVector at =
-                AnimationPosition(z, ProjectionPoint(kPC, NewValue(kPC, z)), frame);
+            const DataVector path = ProjectionPath(z, ProjectionPoint(kPC, NewValue(kPC, z)));
+            const DataVector at = PositionAtFraction(z, path, f);
             xs[i] = at.X;
             ys[i] = at.Y;
         }

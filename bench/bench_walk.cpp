@@ -17,6 +17,7 @@
 #include <numeric>
 #include <vector>
 
+#include "analysis/animation_timing.h"
 #include "analysis/platform.h"
 #include "bench/bench_files.h"
 #include "bench/bench_window.h"
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     TForm1* current = nullptr;
     morvik::SetPauseFunction([&](int ms) {
         const qint64 now = clock.nsecsElapsed();
-        if (ms == 1000) {
+        if (ms == morvik::kProjectionLinesShownMs) {
             // The frame that shows the projection lines, drawn once more and timed.
             QElapsedTimer redraw;
             redraw.start();

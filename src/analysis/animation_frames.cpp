@@ -11,9 +11,9 @@
 namespace morvik {
 namespace {
 
-// A sink takes a frame's positions in blocks this large: small enough that a block just written
-// is still in the core's cache when the sink reads it.
-constexpr std::size_t kSinkBlock = 2048;
+// A PositionSink takes a frame's positions in blocks of this many points: small enough that a
+// block just written is still in the core's cache when the sink reads it.
+constexpr std::size_t kPositionSinkBlock = 2048;
 
 // The way of z in the step 5 animation: to its projection onto pc.
 DataVector PathToProjection(Eigenvector pc, DataVector z) {
@@ -21,10 +21,10 @@ DataVector PathToProjection(Eigenvector pc, DataVector z) {
 }
 
 // position(i) for every index i, into xs and ys at i. With Bounds, also the bounds of what was
-// written: each half keeps its own, merged in index order. With a sink, each half is written
-// in blocks from its end to its beginning, each handed to the sink once written. The points of
-// a block are written from its end too: the processor, which fetches memory ahead in the
-// direction it is read, then fetches the next block's values while the sink takes this one.
+// written: each half keeps its own, merged in index order. With a sink, each block is handed
+// to it once written, in the order PositionSink sets out. The points of a block are written
+// from its end too: the processor, which fetches memory ahead in the direction it is read,
+// then fetches the next block's values while the sink takes this one.
 template <bool Bounds, class Position>
 RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> ys,
                         const Position& position, PositionSink* sink = nullptr) {
@@ -40,7 +40,8 @@ RunningBounds FillFrame(std::size_t n, std::span<double> xs, std::span<double> y
         if constexpr (!Bounds) {
             if (sink) {
                 for (std::size_t blockEnd = end; blockEnd > begin;) {
-                    const std::size_t first = blockEnd - std::min(kSinkBlock, blockEnd - begin);
+                    const std::size_t first =
+                        blockEnd - std::min(kPositionSinkBlock, blockEnd - begin);
                     for (std::size_t i = blockEnd; i-- > first;) write(i);
                     const std::size_t count = blockEnd - first;
                     sink->Take(part, first, xs.subspan(first, count), ys.subspan(first, count));

@@ -17,9 +17,10 @@
 
 namespace morvik {
 
-// Step 5, frame 1..kProjectionFrames: each vector on its straight way to its projection onto
-// pc (AnimationPosition). xs, ys and zeroMean have the same size. A sink, if given, takes the
-// positions as they are written (see PositionSink); the positions are the same either way.
+// Step 5, frame 1..kProjectionTiming.frames: each vector on its straight way to its projection
+// onto pc (PositionAtFraction along ProjectionPath). xs, ys and zeroMean have the same size. A
+// sink, if given, takes the positions as they are written (see PositionSink); the positions
+// are the same either way. ProjectionAnimation runs these frames for the window.
 void ProjectionFrame(Eigenvector pc, std::span<const DataVector> zeroMean, int frame,
                      std::span<double> xs, std::span<double> ys, PositionSink* sink = nullptr);
 

@@ -2,14 +2,12 @@
 // Step 5: new values along the principal component, projection points and the straight
 // paths of the projection animation.
 
+#include "analysis/animation_timing.h"
 #include "analysis/eigen.h"
 #include "analysis/extended.h"
 #include "analysis/vectors.h"
 
 namespace morvik {
-
-// Frames of the step 5 animation that move the points onto their projections.
-constexpr int kProjectionFrames = 30;
 
 // Zero-mean values reaching this step are below about 1.34E154 in magnitude (larger ones
 // overflow the covariance), so none of these sums and products can leave the double range.
@@ -31,10 +29,10 @@ inline DataVector ProjectionPath(DataVector z, DataVector p) {
     return {DifferenceToDouble(p.X, z.X), DifferenceToDouble(p.Y, z.Y)};
 }
 
-// k / frames for frame k (1..kProjectionFrames), formed from the integer k and the frame count
-// as a double.
+// k / frames for frame k (1..kProjectionTiming.frames), formed from the integer k and the
+// frame count as a double.
 inline Extended FrameFraction(int frame) {
-    return Extended(frame) / static_cast<double>(kProjectionFrames);
+    return Extended(frame) / static_cast<double>(kProjectionTiming.frames);
 }
 
 // Position of a point at fraction f of its way from z along path: z + f * path, each product
@@ -42,16 +40,6 @@ inline Extended FrameFraction(int frame) {
 inline DataVector PositionAtFraction(DataVector z, DataVector path, Extended f) {
     return {SumToDouble(z.X, ProductToDouble(f, path.X)),
             SumToDouble(z.Y, ProductToDouble(f, path.Y))};
-}
-
-// Position in frame k (1..kProjectionFrames) of a point on its way from z along path.
-inline DataVector PositionOnPath(DataVector z, DataVector path, int frame) {
-    return PositionAtFraction(z, path, FrameFraction(frame));
-}
-
-// Position of a point in frame k (1..kProjectionFrames) on its way from z to p.
-inline DataVector AnimationPosition(DataVector z, DataVector p, int frame) {
-    return PositionOnPath(z, ProjectionPath(z, p), frame);
 }
 
 }  // namespace morvik

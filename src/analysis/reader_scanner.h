@@ -42,8 +42,8 @@ class VectorScanner {
         std::uint64_t count = 0;
         std::uint64_t handed = 0;  // vectors given to the sink
         for (;;) {
-            if (sink != nullptr && count - handed == kSinkBlock) {
-                sink->Take(part, {&vectors[handed], kSinkBlock});
+            if (sink != nullptr && count - handed == kVectorSinkBlock) {
+                sink->Take(part, {&vectors[handed], kVectorSinkBlock});
                 handed = count;
             }
             // The end test skips blanks: blanks after the last vector (an empty last line,
@@ -60,7 +60,7 @@ class VectorScanner {
                 std::size_t room =
                     std::min<std::uint64_t>(vectors.SpareCapacity(), maxCount - count);
                 if (sink != nullptr)
-                    room = std::min<std::uint64_t>(room, kSinkBlock - (count - handed));
+                    room = std::min<std::uint64_t>(room, kVectorSinkBlock - (count - handed));
                 const std::size_t read = ReadPlainLinesWide(p_, end_, vectors.SpareBegin(), room);
                 if (read != 0) {
                     vectors.AppendWritten(read);
@@ -90,8 +90,8 @@ class VectorScanner {
     bool EndedInsideVector() const { return endedInsideVector_; }
 
   private:
-    // Vectors handed to a sink at once: 64 KiB, still in the core's cache when it takes them.
-    static constexpr std::size_t kSinkBlock = 4096;
+    // Vectors handed to a VectorSink at once: 64 KiB, still in the core's cache when it takes them.
+    static constexpr std::size_t kVectorSinkBlock = 4096;
 
     static ReadResult Invalid(std::uint64_t vectorNumber) {
         return {ReadOutcome::InvalidNumber,

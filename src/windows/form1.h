@@ -89,9 +89,11 @@ class TForm1 : public QWidget {
     bool SubtractMean();            // step 2: the zero-mean vectors
     bool ComputeCovariance();       // step 3: the covariance matrix
     bool ComputeEigenvectors();     // step 4: eigenvalues, eigenvectors, PCVector
-    bool ShowPrincipalComponent();  // step 5: the line, projection lines and the animation
+    bool ShowPrincipalComponent();  // step 5: the projections shown, then the animation
+    void ShowProjections();         // step 5's report, line, projection points and lines
     void MoveDataToProjection();    // step 5's animation of the points onto their projections
     bool DeriveNewDataSet();        // step 6: the points turned onto the X axis
+    void TurnOntoXAxis();           // step 6's animation, ending with the points on the X axis
 
     // Chart operations.
     void ShowStepSeries();          // which series the current step shows

@@ -3,14 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
-#include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/data_reader.h"
 #include "analysis/projection.h"
-#include "analysis/rotation.h"
+#include "analysis/projection_animation.h"
+#include "analysis/rotation_animation.h"
 #include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "windows/form1.h"
@@ -20,10 +21,6 @@
 #include "windows/system_path.h"
 
 namespace {
-
-constexpr int kProjectionPauseMs = 1000;
-constexpr int kProjectionFramePauseMs = 33;
-constexpr int kRotationFramePauseMs = 30;
 
 // Replaces the whole report with lines.
 void ShowReport(morvik::ReportMemo* memo, const std::vector<std::string>& lines) {
@@ -43,6 +40,16 @@ QString CannotOpenMessage(const QString& fileName) {
             " The name is not valid UTF-8 (its bytes shown as \uFFFD), "
             "and no single file in the folder matches it.");
     return message;
+}
+
+// Tells series of the values a frame wrote into it, with their bounds when the frame knows
+// those of all of them: the automatic axes then need no pass of their own over the points.
+void ValuesWritten(morvik::chart::ChartSeries& series,
+                   const std::optional<morvik::RunningBounds>& bounds) {
+    if (bounds)
+        series.ValuesChanged(*bounds);
+    else
+        series.ValuesChanged();
 }
 
 }  // namespace
@@ -131,6 +138,20 @@ bool TForm1::ComputeEigenvectors() {
 }
 
 bool TForm1::ShowPrincipalComponent() {
+    ShowProjections();
+    morvik::Pause(morvik::kProjectionLinesShownMs);
+    auto& model = ChartModel();
+    model.Series4.SetActive(false);
+    MoveDataToProjection();
+    // The data points now cover the projection points: hidden, and restored (unseen while
+    // inactive) for a later run of this step.
+    model.Series1.SetActive(false);
+    model.Series1.Clear();
+    model.Series1.AddPoints({Data.ZeroMeanVectors.begin(), Data.Count});
+    return true;
+}
+
+void TForm1::ShowProjections() {
     auto& model = ChartModel();
     model.Series2.Clear();
     model.Series3.Clear();
@@ -167,39 +188,20 @@ bool TForm1::ShowPrincipalComponent() {
     FitAxes();
     DrawPrincipalComponent();
     chrtGraph->repaint();
-    morvik::Pause(kProjectionPauseMs);
-    model.Series4.SetActive(false);
-    MoveDataToProjection();
-    return true;
 }
 
 void TForm1::MoveDataToProjection() {
     auto& series1 = ChartModel().Series1;
-    const std::uint32_t count = Data.Count;
-    // Every frame writes, by index, the position of the vector with the same index.
-    const std::size_t n = std::min<std::size_t>(count, series1.Count());
-    const std::span<double> xs = series1.WritableXValues().first(n);
-    const std::span<double> ys = series1.WritableYValues().first(n);
-    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
-    // The ways do not change between frames: computed once when there is memory for them.
-    morvik::ProjectionPaths paths;
-    const bool pathsKnown = paths.TryCompute(PCVector, zeroMean);
-    for (int frame = 1; frame <= morvik::kProjectionFrames; ++frame) {
-        // The chart plans the markers from each block of positions as it is written.
-        chrtGraph->WriteFrame(series1, [&](morvik::PositionSink* sink) {
-            if (pathsKnown)
-                morvik::ProjectionFrame(paths.Paths(), zeroMean, frame, xs, ys, sink);
-            else
-                morvik::ProjectionFrame(PCVector, zeroMean, frame, xs, ys, sink);
-        });
+    const std::span<double> xs = series1.WritableXValues();
+    const std::span<double> ys = series1.WritableYValues();
+    const morvik::ProjectionAnimation animation(PCVector,
+                                                {Data.ZeroMeanVectors.begin(), Data.Count}, xs, ys);
+    for (int frame = 1; frame <= animation.Frames(); ++frame) {
+        // The chart plans the markers from the positions as the frame writes them.
+        chrtGraph->WriteFrame(series1, animation.Frame(frame));
         chrtGraph->repaint();
-        morvik::Pause(kProjectionFramePauseMs);
+        morvik::Pause(morvik::kProjectionTiming.pauseMs);
     }
-    paths.Release();
-    series1.SetActive(false);
-    // Restore the data points (unseen while inactive) for a later run of this step.
-    series1.Clear();
-    series1.AddPoints({Data.ZeroMeanVectors.begin(), count});
 }
 
 bool TForm1::DeriveNewDataSet() {
@@ -207,39 +209,25 @@ bool TForm1::DeriveNewDataSet() {
     ShowReport(memoCalcBox, morvik::NewDataSetReport(PCVector, Data.ZeroMeanVectors, Data.Count));
     model.BottomAxis.SetAutomatic(true);
     model.LeftAxis.SetAutomatic(true);
-
-    // Point j of the projection series takes the new value of vector j.
-    const std::size_t n = std::min<std::size_t>(model.Series3.Count(), Data.Count);
-    const std::span<double> xs = model.Series3.WritableXValues().first(n);
-    const std::span<double> ys = model.Series3.WritableYValues().first(n);
-    const std::span<const morvik::DataVector> zeroMean(Data.ZeroMeanVectors.begin(), n);
-    double angle = morvik::StartAngle(PCVector);
-    const unsigned frames = morvik::FrameCount(angle);
-    // Each frame hands the bounds of what it wrote to the series when it wrote all of it, so
-    // the automatic axes need no pass of their own over the points.
-    const auto changed = [&](const morvik::RunningBounds& bounds) {
-        if (n == model.Series3.Count())
-            model.Series3.ValuesChanged(bounds);
-        else
-            model.Series3.ValuesChanged();
-    };
-    // The new values do not change between frames: computed once when there is memory for them.
-    morvik::NewValues newValues;
-    const bool newValuesKnown = newValues.TryCompute(PCVector, zeroMean);
-    for (unsigned frame = 0; frame < frames; ++frame) {
-        angle = morvik::NextAngle(angle);
-        const morvik::Rotation rotation = morvik::RotationFor(angle);
-        changed(newValuesKnown ? morvik::RotationFrame(newValues.Values(), rotation, xs, ys)
-                               : morvik::RotationFrame(PCVector, zeroMean, rotation, xs, ys));
-        DrawPrincipalComponent();
-        chrtGraph->repaint();
-        morvik::Pause(kRotationFramePauseMs);
-    }
-    changed(newValuesKnown ? morvik::NewDataSetFrame(newValues.Values(), xs, ys)
-                           : morvik::NewDataSetFrame(PCVector, zeroMean, xs, ys));
-    newValues.Release();
+    TurnOntoXAxis();
     model.Series2.Clear();
     model.Series2.AddXY(model.BottomAxis.Minimum(), 0.0);
     model.Series2.AddXY(model.BottomAxis.Maximum(), 0.0);
     return true;
+}
+
+void TForm1::TurnOntoXAxis() {
+    auto& series3 = ChartModel().Series3;
+    // Point j of the projection series takes the new value of vector j.
+    const std::span<double> xs = series3.WritableXValues();
+    const std::span<double> ys = series3.WritableYValues();
+    morvik::RotationAnimation animation(PCVector, {Data.ZeroMeanVectors.begin(), Data.Count}, xs,
+                                        ys);
+    for (unsigned frame = 0; frame < animation.Frames(); ++frame) {
+        ValuesWritten(series3, animation.WriteNextFrame());
+        DrawPrincipalComponent();
+        chrtGraph->repaint();
+        morvik::Pause(morvik::kRotationFramePauseMs);
+    }
+    ValuesWritten(series3, animation.WriteFinalPositions());
 }

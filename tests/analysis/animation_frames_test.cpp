@@ -9,9 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "analysis/animation_timing.h"
 #include "analysis/position_sink.h"
 #include "analysis/projection.h"
 #include "common/address_space_limit.h"
+#include "common/animation_position.h"
 #include "parallel/two_parts.h"
 
 namespace morvik {
@@ -72,11 +74,12 @@ class AnimationFramesTest : public ::testing::TestWithParam<std::size_t> {
 };
 
 TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
-    for (int frame : {1, 17, kProjectionFrames}) {
+    for (int frame : {1, 17, kProjectionTiming.frames}) {
         SCOPED_TRACE(frame);
         ProjectionFrame(pc_, vectors_, frame, xs_, ys_);
         EXPECT_EQ(Mismatches([&](DataVector z) {
-                      return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
+                      return test::AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)),
+                                                     frame);
                   }),
                   0u);
     }
@@ -85,11 +88,12 @@ TEST_P(AnimationFramesTest, ProjectionFramesMoveEachVectorOntoItsProjection) {
 TEST_P(AnimationFramesTest, FramesFromThePathsComputedOnceAreTheSame) {
     ProjectionPaths paths;
     ASSERT_TRUE(paths.TryCompute(pc_, vectors_));
-    for (int frame : {1, 17, kProjectionFrames}) {
+    for (int frame : {1, 17, kProjectionTiming.frames}) {
         SCOPED_TRACE(frame);
         ProjectionFrame(paths.Paths(), vectors_, frame, xs_, ys_);
         EXPECT_EQ(Mismatches([&](DataVector z) {
-                      return AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)), frame);
+                      return test::AnimationPosition(z, ProjectionPoint(pc_, NewValue(pc_, z)),
+                                                     frame);
                   }),
                   0u);
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/data_reader.h"
 #include "analysis/eigen.h"
 #include "analysis/mean_covariance.h"
@@ -41,7 +42,7 @@ std::uint64_t AnimationDigest(Eigenvector pc, const TVectors& zeroMean, std::uin
         for (int i = 0; i < 64; i += 8) hash = (hash ^ ((bits >> i) & 0xFF)) * 0x100000001B3;
     };
     std::vector<double> xs(count), ys(count);
-    for (int frame = 1; frame <= kProjectionFrames; ++frame) {
+    for (int frame = 1; frame <= kProjectionTiming.frames; ++frame) {
         ProjectionFrame(pc, std::span<const DataVector>(zeroMean.begin(), count), frame, xs, ys);
         for (std::uint32_t i = 0; i < count; ++i) {
             mix(xs[i]);

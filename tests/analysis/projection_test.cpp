@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/animation_timing.h"
+#include "common/animation_position.h"
+
 namespace morvik {
 namespace {
 
@@ -43,14 +46,15 @@ TEST(ProjectionTest, AnimationPositions) {
         DataVector Expected;
     } const cases[] = {
         {{0, 0}, {3, 0}, 1, {0.1, 0}},
-        {{0.1, 0.2}, {0.3, 0.7}, 30, {0.3, 0.7}},  // the last frame lands on the projection
+        // the last frame lands on the projection
+        {{0.1, 0.2}, {0.3, 0.7}, kProjectionTiming.frames, {0.3, 0.7}},
         // f * d stored before the addition: unrounded it would end in ...61d.
         {{-0x1p-3, 0}, {0x1.040706fc18e1p+0, 0}, 27, {0x1.cda63fc5c661cp-1, 0}},
         // p - z is stored first and loses p entirely, so even the last frame misses it.
-        {{1e20, 0}, {1, 0}, 30, {0, 0}},
+        {{1e20, 0}, {1, 0}, kProjectionTiming.frames, {0, 0}},
     };
     for (const auto& c : cases) {
-        const DataVector at = AnimationPosition(c.Z, c.P, c.Frame);
+        const DataVector at = test::AnimationPosition(c.Z, c.P, c.Frame);
         EXPECT_EQ(Bits(at.X), Bits(c.Expected.X)) << std::hexfloat << at.X;
         EXPECT_EQ(Bits(at.Y), Bits(c.Expected.Y)) << std::hexfloat << at.Y;
     }

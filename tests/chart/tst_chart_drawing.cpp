@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/cpu_features.h"
 #include "analysis/projection.h"
 #include "chart/view/axis_mapping.h"
@@ -472,7 +473,7 @@ void ChartDrawingTest::aPlanMadeAsAFrameIsWrittenIsPlanMarkersPlan() {
     std::vector<double> xs(data.vectors.size()), ys(data.vectors.size());
     MarkerScratch scratch, expectedScratch;
     MarkerPlan plan, expected;
-    for (int frame : {1, 16, morvik::kProjectionFrames}) {
+    for (int frame : {1, 16, morvik::kProjectionTiming.frames}) {
         MarkerPlanner planner(canvas, x, y, xs.size(), true, size, ratio, scratch, plan);
         morvik::ProjectionFrame(data.pc, data.vectors, frame, xs, ys, &planner);
         QVERIFY(planner.Finish());
@@ -521,7 +522,7 @@ void ChartDrawingTest::aFramePlannedAsWrittenIsDrawnAsAFreshRendererDrawsIt() {
     };
     const QSize size(300, 240);
     draw(kept, model, size);
-    for (int frame = 1; frame <= morvik::kProjectionFrames; frame += 7) {
+    for (int frame = 1; frame <= morvik::kProjectionTiming.frames; frame += 7) {
         QVERIFY(writeFrame(frame));
         ChartRenderer fresh;
         QCOMPARE(FirstDifference(draw(kept, model, size), draw(fresh, model, size)), QString());

@@ -10,16 +10,25 @@
 #include <vector>
 
 #include "analysis/animation_frames.h"
+#include "analysis/animation_timing.h"
 #include "analysis/projection.h"
 #include "analysis/rotation.h"
 #include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
+#include "common/animation_position.h"
 #include "support/window_test_support.h"
 
 using morvik::AnalysisStep;
 using namespace morvik::testing;
 
 namespace {
+
+constexpr morvik::AnimationTiming kProjection = morvik::kProjectionTiming;
+
+// What the recorder writes for a pause of ms.
+QString PauseEvent(int ms) {
+    return QStringLiteral("pause %1").arg(ms);
+}
 
 quint64 Bits(double v) {
     return std::bit_cast<quint64>(v);
@@ -66,11 +75,11 @@ class AnimationTest : public QObject {
         const morvik::TData& data = f.form().DataSet();
         const morvik::Eigenvector pc = f.form().PrincipalComponent();
 
-        // Series1 holds the points by index; frame 1 is 1/30 of the way, frame 30 on the
-        // projection.
+        // Series1 holds the points by index; frame 1 is 1/frames of the way, the last frame on
+        // the projection.
         std::vector<std::vector<std::pair<quint64, quint64>>> frames;
         recorder.onPause = [&](int ms) {
-            if (ms != 33) return;
+            if (ms != kProjection.pauseMs) return;
             std::vector<std::pair<quint64, quint64>> frame;
             for (std::size_t i = 0; i < model.Series1.Count(); ++i) {
                 frame.emplace_back(Bits(model.Series1.XValues()[i]),
@@ -85,20 +94,19 @@ class AnimationTest : public QObject {
                  QStringList({"Principal component:", "red dashed line, vector = (0.707; -0.707)",
                               "", "New data set:", "(shown first 100 points)", "", "-1.414",
                               "-1.414", "2.828"}));
-        QStringList expected = {"repaint", "repaint", "pause 1000"};
-        for (int k = 0; k < 30; ++k)
-            expected << "repaint"
-                     << "pause 33";
+        QStringList expected = {"repaint", "repaint", PauseEvent(morvik::kProjectionLinesShownMs)};
+        for (int k = 0; k < kProjection.frames; ++k)
+            expected << "repaint" << PauseEvent(kProjection.pauseMs);
         QCOMPARE(recorder.events().mid(recorder.events().size() - expected.size()), expected);
 
-        QCOMPARE(frames.size(), std::size_t{30});
+        QCOMPARE(frames.size(), static_cast<std::size_t>(kProjection.frames));
         for (std::size_t i = 0; i < data.Count; ++i) {
             const morvik::DataVector z = data.ZeroMeanVectors[i];
             const morvik::DataVector p = morvik::ProjectionPoint(pc, morvik::NewValue(pc, z));
-            const morvik::DataVector first = morvik::AnimationPosition(z, p, 1);
-            QCOMPARE(frames[0][i], std::make_pair(Bits(first.X), Bits(first.Y)));
-            QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].first) - p.X) < 1e-15);
-            QVERIFY(std::abs(std::bit_cast<double>(frames[29][i].second) - p.Y) < 1e-15);
+            const morvik::DataVector first = morvik::test::AnimationPosition(z, p, 1);
+            QCOMPARE(frames.front()[i], std::make_pair(Bits(first.X), Bits(first.Y)));
+            QVERIFY(std::abs(std::bit_cast<double>(frames.back()[i].first) - p.X) < 1e-15);
+            QVERIFY(std::abs(std::bit_cast<double>(frames.back()[i].second) - p.Y) < 1e-15);
         }
         // At the end the data points are hidden and restored; the projection lines hidden.
         QVERIFY(!model.Series1.Active());
@@ -164,7 +172,7 @@ class AnimationTest : public QObject {
         const double tFar = morvik::NewValue(pc, data.ZeroMeanVectors[far]);
         QList<double> angles;
         recorder.onPause = [&](int ms) {
-            QCOMPARE(ms, 30);
+            QCOMPARE(ms, morvik::kRotationFramePauseMs);
             angles << std::atan2(model.Series3.YValues()[far] / tFar,
                                  model.Series3.XValues()[far] / tFar) *
                           180 / M_PI;
@@ -231,19 +239,19 @@ class AnimationTest : public QObject {
         int frame = 0;
         std::size_t mismatches = 0;
         recorder.onPause = [&](int ms) {
-            if (ms != 33) return;
+            if (ms != kProjection.pauseMs) return;
             ++frame;
             morvik::ProjectionFrame(pc, zeroMean, frame, expectedX, expectedY);
             mismatches += mismatchesIn(model.Series1);
         };
         f.button("btnNext")->click();
-        QCOMPARE(frame, 30);
+        QCOMPARE(frame, kProjection.frames);
         QCOMPARE(mismatches, std::size_t{0});
 
         double angle = morvik::StartAngle(pc);
         int turns = 0;
         recorder.onPause = [&](int ms) {
-            QCOMPARE(ms, 30);
+            QCOMPARE(ms, morvik::kRotationFramePauseMs);
             ++turns;
             angle = morvik::NextAngle(angle);
             morvik::RotationFrame(pc, zeroMean, morvik::RotationFor(angle), expectedX, expectedY);
@@ -266,7 +274,7 @@ class AnimationTest : public QObject {
         morvik::chart::ChartWidget& chart = *f.form().Chart();
         int frames = 0, planned = 0, differing = 0;
         recorder.onPause = [&](int ms) {
-            if (ms != 33) return;
+            if (ms != kProjection.pauseMs) return;
             ++frames;
             planned += chart.PlannedAsWritten();
             QImage fresh(chart.size(), QImage::Format_RGB32);
@@ -275,8 +283,8 @@ class AnimationTest : public QObject {
             differing += chart.RenderImage() != fresh;
         };
         f.button("btnNext")->click();
-        QCOMPARE(frames, 30);
-        QCOMPARE(planned, 30);
+        QCOMPARE(frames, kProjection.frames);
+        QCOMPARE(planned, kProjection.frames);
         QCOMPARE(differing, 0);
     }
 

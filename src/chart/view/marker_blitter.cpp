@@ -180,6 +180,7 @@ void MarkerPlanner::Take(int p, std::size_t first, std::span<const double> xs,
     const auto index = static_cast<std::size_t>(p);
     Part& part = parts_[index];
     const std::size_t count = xs.size();
+    // A block out of the order PositionSink sets out leaves the part unplanned.
     if (part.broken || ys.size() != count || first < part.begin || part.next - first != count) {
         part.broken = true;
         return;

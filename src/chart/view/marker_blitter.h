@@ -46,10 +46,9 @@ struct MarkerPlan {
     std::vector<std::int32_t> centres;
 };
 
-// Plans the markers of n points handed over a block at a time, in one part or in two (the
-// halves of parallel/two_parts.h): each part's blocks from its end to its beginning, covering
-// it exactly (the order of a PositionSink, so an animation frame can hand its positions over
-// as it writes them). Both parts may be taken at once on two threads. Finish gives the plan
+// Plans the markers of n points handed over a block at a time, in one part or in two, in the
+// order PositionSink sets out (analysis/position_sink.h), so an animation frame can hand its
+// positions over as it writes them. Finish gives the plan
 // PlanMarkers gives for the same points. When the planner filters (Filters()), everything is
 // allocated when it is made, so taking a block never throws.
 class MarkerPlanner final : public PositionSink {
