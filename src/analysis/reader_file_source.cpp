@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/reader_number.h"
+#include "analysis/reader_syntax.h"
 
 namespace morvik::reader {
 
@@ -45,7 +45,7 @@ bool FileSource::Refill(const char*& keep) {
     }
     offset_ += static_cast<std::uint64_t>(got);
     char* const fresh = buffer + kept;
-    const void* eof = std::memchr(fresh, 26, static_cast<std::size_t>(got));
+    const void* eof = std::memchr(fresh, kDataSyntax.endOfData, static_cast<std::size_t>(got));
     if (eof != nullptr) {
         ended_ = true;
         cut_ = true;
