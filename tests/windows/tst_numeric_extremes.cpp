@@ -182,7 +182,8 @@ QStringList LinePatterns(int step) {
     const QString f = kFixed3;
     switch (step) {
         case 1:
-            return {R"(File: \S+)", "", R"(\d+ data vectors:)", Literal("(shown first 100 points)"),
+            return {R"(File: \S+)", "", R"(\d+ data vectors:)",
+                    Literal(morvik::ListingCapLine().c_str()),
                     RawValuePattern() + "; " + RawValuePattern()};
         case 2:
             return {Literal("Dimension mean:"),
@@ -190,7 +191,7 @@ QStringList LinePatterns(int step) {
                     "Y dimension: " + f,
                     "",
                     Literal("Data set with zero mean:"),
-                    Literal("(shown first 100 points)"),
+                    Literal(morvik::ListingCapLine().c_str()),
                     f + "; " + f};
         case 3:
             return {Literal("Covariance matrix:"), "", f + "    " + f};
@@ -211,7 +212,7 @@ QStringList LinePatterns(int step) {
                     Literal("red dashed line is the X-axis."),
                     "",
                     Literal("New data set:"),
-                    Literal("(shown first 100 points)"),
+                    Literal(morvik::ListingCapLine().c_str()),
                     f};
     }
 }
@@ -245,12 +246,16 @@ QString UnexpectedLayout(const QStringList& lines, int step, int count) {
     switch (step) {
         case 1:
             expected = {"File: set.txt", "", QStringLiteral("%1 data vectors:").arg(count),
-                        "(shown first 100 points)", ""};
+                        QString::fromStdString(morvik::ListingCapLine()), ""};
             break;
         case 2:
-            expected = {
-                "Dimension mean:",          kAnyShape, kAnyShape, "", "Data set with zero mean:",
-                "(shown first 100 points)", ""};
+            expected = {"Dimension mean:",
+                        kAnyShape,
+                        kAnyShape,
+                        "",
+                        "Data set with zero mean:",
+                        QString::fromStdString(morvik::ListingCapLine()),
+                        ""};
             break;
         case 3:
             if (lines.size() != 4) return QStringLiteral("step 3 wrote %1 lines").arg(lines.size());
@@ -261,8 +266,12 @@ QString UnexpectedLayout(const QStringList& lines, int step, int count) {
                 return QStringLiteral("step 4 succeeded with calculation problems");
             return QString();
         default:
-            expected = {"Principal component:",     kAnyShape, "", "New data set:",
-                        "(shown first 100 points)", ""};
+            expected = {"Principal component:",
+                        kAnyShape,
+                        "",
+                        "New data set:",
+                        QString::fromStdString(morvik::ListingCapLine()),
+                        ""};
             break;
     }
     if (lines.size() != expected.size() + listed)
