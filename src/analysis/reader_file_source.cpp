@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "analysis/platform.h"
-#include "analysis/reader_number.h"
+#include "analysis/reader_syntax.h"
 
 namespace morvik::reader {
 
@@ -46,7 +46,7 @@ bool FileSource::Refill(const char*& keep) {
     }
     offset_ += static_cast<std::uint64_t>(got);
     char* const fresh = buffer + kept;
-    const char* const eof = platform::FindByte(fresh, fresh + got, 26);
+    const char* const eof = platform::FindByte(fresh, fresh + got, kDataSyntax.endOfData);
     end_ = eof;
     if (eof != fresh + got) {
         ended_ = true;

@@ -12,17 +12,11 @@
 
 #include "analysis/extended.h"
 #include "analysis/portable_extended.h"
+#include "analysis/reader_syntax.h"
 
 namespace morvik::reader {
 
-// The longest run of non-blank characters that forms one number.
-inline constexpr int kMaxNumberLength = 64;
-
 namespace detail {
-
-inline bool IsDigit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
 
 // Powers of ten that doubles hold exactly.
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -175,19 +169,15 @@ inline bool ConvertDecimal(const DecimalNumber& number, double& value) {
     return true;
 }
 
-// Reads the number that starts at s and ends at limit or at the first character that cannot
-// continue it; s is left there. The syntax: an optional sign; digits; optionally "." and
-// digits; optionally "E" or "e", an optional sign and at least one digit. Either mantissa run
-// may be empty (a mantissa without digits is 0), a sign alone is not a number. A magnitude
-// beyond the double range is invalid; one below it rounds to the nearest subnormal or zero.
-// Returns false when what was read is not a number. The caller decides whether the character
-// at s (if s != limit) may end the number.
+// Reads the number (the grammar of reader_syntax.h) that starts at s and ends at limit or at
+// the first character that cannot continue it; s is left there. A magnitude beyond the double
+// range is invalid; one below it rounds to the nearest subnormal or zero. Returns false when
+// what was read is not a number. The caller decides whether the character at s (if s != limit)
+// may end the number.
 inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
-    using detail::IsDigit;
-    const char* const start = s;
     bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
+    if (s != limit && IsSign(*s)) {
+        negative = IsMinus(*s);
         ++s;
     }
     const char* const mantissa = s;
@@ -214,7 +204,7 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
         }
         ++s;
     }
-    if (s != limit && *s == '.') {
+    if (s != limit && IsDecimalPoint(*s)) {
         ++s;
         if (significant == 0) {
             for (; s != limit && *s == '0'; ++s) --scale;
@@ -237,11 +227,11 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
         }
     }
     std::int64_t exponent = 0;
-    if (s != limit && (*s == 'e' || *s == 'E')) {
+    if (s != limit && IsExponentMark(*s)) {
         ++s;
         bool negativeExponent = false;
-        if (s != limit && (*s == '+' || *s == '-')) {
-            negativeExponent = *s == '-';
+        if (s != limit && IsSign(*s)) {
+            negativeExponent = IsMinus(*s);
             ++s;
         }
         if (s == limit || !IsDigit(*s)) return false;
@@ -250,7 +240,9 @@ inline bool ReadNumberPrefix(const char*& s, const char* limit, double& value) {
         }
         if (negativeExponent) exponent = -exponent;
     }
-    if (s == mantissa && mantissa != start) return false;  // a sign alone
+    // Nothing after the sign: a sign alone, or no number at all. An empty number is refused
+    // here, not read as 0, whatever byte the caller finds after it.
+    if (s == mantissa) return false;
 
     return ConvertDecimal({digits, scale + exponent, dropped, negative, mantissa, s}, value);
 }

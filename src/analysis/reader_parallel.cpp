@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/reader_syntax.h"
 #include "parallel/two_parts.h"
 
 namespace morvik::reader {
@@ -72,17 +73,18 @@ ReadResult ReadSecondPart(const platform::ReadOnlyFile& file, std::uint64_t spli
     }
 }
 
-// The offset just after the first LF at or after the middle; 0 when there is none before
-// the last byte (or the search cannot read), which leaves the file to one thread.
+// The offset just after the first line end at or after the middle; 0 when there is none
+// before the last byte (or the search cannot read), which leaves the file to one thread.
 std::uint64_t FindSplit(const platform::ReadOnlyFile& file, std::uint64_t size) {
     char buffer[4096];
     for (std::uint64_t offset = size / 2; offset < size;) {
         const std::ptrdiff_t got = file.ReadAt(buffer, sizeof buffer, offset);
         if (got <= 0) return 0;
-        const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got));
-        if (lf != nullptr) {
+        const void* lineEnd =
+            std::memchr(buffer, kDataSyntax.lineEnd, static_cast<std::size_t>(got));
+        if (lineEnd != nullptr) {
             const std::uint64_t split =
-                offset + static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer) + 1;
+                offset + static_cast<std::uint64_t>(static_cast<const char*>(lineEnd) - buffer) + 1;
             return split < size ? split : 0;
         }
         offset += static_cast<std::uint64_t>(got);

@@ -5,7 +5,8 @@
 // The second part starts at a line start near the middle and is read as if a vector began
 // there. That guess holds exactly when the reading of the first part, arriving at the split,
 // stands before its end test with nothing of a vector begun: no number or line end was still
-// sought when its bytes ran out. The result is then the first part's vectors followed by the
+// sought when its bytes ran out (VectorScanner::EndedInsideVector, kept by the scan's
+// searches themselves). The result is then the first part's vectors followed by the
 // second's. When the guess fails, or memory runs short, the file is read again from the start
 // on one thread, so every outcome is the one-thread outcome.
 

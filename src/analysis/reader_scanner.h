@@ -16,6 +16,7 @@
 
 #include "analysis/data_reader.h"
 #include "analysis/reader_number.h"
+#include "analysis/reader_syntax.h"
 #include "analysis/reader_wide_line.h"
 #include "analysis/vector_sink.h"
 #include "analysis/vectors.h"
@@ -48,7 +49,7 @@ class VectorScanner {
             }
             // The end test skips blanks: blanks after the last vector (an empty last line,
             // a line end alone) form no vector.
-            if (!SkipBlanks()) {
+            if (!SkipBlanks(Place::BetweenVectors)) {
                 if (source_.Failed()) return Invalid(count + 1);
                 if (sink != nullptr && count > handed) {
                     sink->Take(part, {&vectors[handed], static_cast<std::size_t>(count - handed)});
@@ -77,16 +78,15 @@ class VectorScanner {
             ++count;
             if (!ReadNumber(vector.X)) return Invalid(count);
             // An X without a Y before the end of data is an incomplete vector, never (X, 0).
-            if (!SkipBlanks()) {
-                endedInsideVector_ = true;
-                return Invalid(count);
-            }
+            if (!SkipBlanks(Place::InsideVector)) return Invalid(count);
             if (!ReadNumber(vector.Y) || !SkipRestOfLine()) return Invalid(count);
         }
     }
 
     // True when the end of the bytes was met inside a vector (a Y sought there, a number cut
-    // off there, or a line end sought there), not only by the end test before a vector.
+    // off there, or a line end sought there), not only by the end test before a vector. The
+    // two-part reading (reader_parallel.h) continues a part with the next only when this is
+    // false, so every search that can meet the end of the bytes says where it stands (Place).
     bool EndedInsideVector() const { return endedInsideVector_; }
 
   private:
@@ -98,21 +98,26 @@ class VectorScanner {
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(vectorNumber, 0xFFFFFFFFu))};
     }
 
-    static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+    // Where a search stands when it asks for more bytes: before a vector's end test, or
+    // with a vector begun (X read, a number or a line end sought).
+    enum class Place { BetweenVectors, InsideVector };
 
-    bool Refill(const char*& keep) {
+    // Asks the source for more bytes; meeting the end of the bytes inside a vector is kept
+    // for EndedInsideVector().
+    bool Refill(const char*& keep, Place place) {
         const bool added = source_.Refill(keep);
         end_ = source_.End();
+        if (!added && place == Place::InsideVector) endedInsideVector_ = true;
         return added;
     }
 
     // Skips blanks up to the next non-blank byte; false when the data ends first (or a read
     // fails, see Failed()).
-    bool SkipBlanks() {
+    bool SkipBlanks(Place place) {
         for (;;) {
             while (p_ != end_ && IsBlank(*p_)) ++p_;
             if (p_ != end_) return true;
-            if (!Refill(p_)) return false;
+            if (!Refill(p_, place)) return false;
         }
     }
 
@@ -132,10 +137,9 @@ class VectorScanner {
             if (p_ != end_ || p_ - start == kMaxNumberLength) break;
             // The number runs into the end of the window: keep it and read on.
             const std::ptrdiff_t length = p_ - start;
-            const bool added = Refill(start);
+            const bool added = Refill(start, Place::InsideVector);
             p_ = start + length;
             if (!added) {
-                endedInsideVector_ = true;
                 if (source_.Failed()) return false;
                 break;
             }
@@ -144,23 +148,21 @@ class VectorScanner {
         return ParseNumber(start, p_, value);
     }
 
-    // Skips everything up to and including the next LF (which also ends a CR LF line end).
+    // Skips everything up to and including the next line end (a LF, which also ends CR LF).
     bool SkipRestOfLine() {
+        constexpr char kLineEnd = kDataSyntax.lineEnd;
         // Most lines end right after Y: look at a few bytes before calling memchr.
         for (const char* near = std::min(end_, p_ + 4); p_ != near;) {
-            if (*p_++ == '\n') return true;
+            if (*p_++ == kLineEnd) return true;
         }
         for (;;) {
-            const void* lf = std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
-            if (lf != nullptr) {
-                p_ = static_cast<const char*>(lf) + 1;
+            const void* lineEnd = std::memchr(p_, kLineEnd, static_cast<std::size_t>(end_ - p_));
+            if (lineEnd != nullptr) {
+                p_ = static_cast<const char*>(lineEnd) + 1;
                 return true;
             }
             p_ = end_;
-            if (!Refill(p_)) {
-                endedInsideVector_ = true;
-                return !source_.Failed();
-            }
+            if (!Refill(p_, Place::InsideVector)) return !source_.Failed();
         }
     }
 
@@ -171,12 +173,13 @@ class VectorScanner {
     bool endedInsideVector_ = false;
 };
 
-// Bytes already in memory, cut at the first byte 26.
+// Bytes already in memory, cut at the end of data (the first byte 26).
 class MemorySource {
   public:
     MemorySource(const char* begin, const char* end) : end_(end) {
         if (begin == end) return;  // an empty view may have no address at all
-        const void* eof = std::memchr(begin, 26, static_cast<std::size_t>(end - begin));
+        const void* eof =
+            std::memchr(begin, kDataSyntax.endOfData, static_cast<std::size_t>(end - begin));
         if (eof != nullptr) end_ = static_cast<const char*>(eof);
     }
     const char* End() const { return end_; }

@@ -5,6 +5,7 @@
 
 #include "analysis/avx512_intrinsics.h"
 #include "analysis/reader_number.h"
+#include "analysis/reader_syntax.h"
 
 namespace morvik::reader {
 
@@ -27,30 +28,34 @@ struct PlainRun {
 };
 constexpr int kNoPoint = -128;  // below every lane index, also after the offsets below
 
-// The 64-bit masks of the line's bytes that are digits, points, blanks and line feeds.
+// The 64-bit masks of the line's bytes that are digits, points, blanks and line ends.
 struct LineMasks {
-    std::uint64_t digit, point, blank, lineFeed;
+    std::uint64_t digit, point, blank, lineEnd;
 };
 
 // Exponents of more digits are left to the byte-by-byte scan.
 constexpr int kMaxExponentDigits = 4;
+// A plain number (sign, 19 digits, point, exponent mark, sign, exponent digits) always fits
+// within a number's longest run, so that run's limit never cuts one.
+static_assert(kMaxNumberLength >= 1 + 19 + 1 + 2 + kMaxExponentDigits);
 
 // Finds the plain number whose first byte (a sign or its mantissa) is at; false when the
-// number there is not plain or not ended by a blank within the 64 bytes.
+// number there is not plain or not ended by a blank within the 64 bytes. Plain is a part of
+// the grammar of reader_syntax.h: at least one digit; everything else is left to the scan.
 MORVIK_AVX512_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m, int at,
                                               PlainRun& run) {
     const char first = p[at];
-    const bool signed_ = first == '-' || first == '+';
+    const bool signed_ = IsSign(first);
     const int mantissa = at + (signed_ ? 1 : 0);
     if (mantissa >= 64) return false;
     const int length = std::countr_one((m.digit | m.point) >> mantissa);
     const int digitsEnd = mantissa + length;
     if (digitsEnd >= 64) return false;
     int end = digitsEnd, exponent = 0;
-    if ((p[end] | 0x20) == 'e') {
+    if (IsExponentMark(p[end])) {
         int e = end + 1;
-        const bool negativeExponent = e < 64 && p[e] == '-';
-        if (e < 64 && (p[e] == '-' || p[e] == '+')) ++e;
+        const bool negativeExponent = e < 64 && IsMinus(p[e]);
+        if (e < 64 && IsSign(p[e])) ++e;
         if (e >= 64) return false;
         const int exponentDigits = std::countr_one(m.digit >> e);
         if (exponentDigits == 0 || exponentDigits > kMaxExponentDigits) return false;
@@ -66,8 +71,8 @@ MORVIK_AVX512_TARGET inline bool FindPlainRun(const char* p, const LineMasks& m,
     const std::uint64_t digits = m.digit & bytes;
     const int digitCount = std::popcount(digits);
     if (digitCount == 0 || digitCount > 19) return false;
-    run = {mantissa, digitsEnd,   end, points != 0 ? std::countr_zero(points) : kNoPoint,
-           exponent, first == '-'};
+    run = {mantissa, digitsEnd,     end, points != 0 ? std::countr_zero(points) : kNoPoint,
+           exponent, IsMinus(first)};
     return true;
 }
 
@@ -120,23 +125,33 @@ inline DecimalNumber Decimal(const char* p, const PlainRun& run, std::uint64_t d
             p + run.end};
 }
 
-// Reads the plain line at p into v and returns the byte after its LF; nullptr for any other
-// line.
+// The bytes that are blanks (IsBlank), 64 at a time.
+MORVIK_AVX512_TARGET inline std::uint64_t BlankMask(__m512i bytes) {
+    std::uint64_t blank = _mm512_cmple_epu8_mask(
+        bytes, _mm512_set1_epi8(static_cast<char>(kDataSyntax.highestControlBlank)));
+    for (const char other : kDataSyntax.otherBlanks) {
+        blank |= _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(other));
+    }
+    return blank;
+}
+
+// Reads the plain line at p into v and returns the byte after its line end; nullptr for any
+// other line.
 MORVIK_AVX512_TARGET inline const char* ReadPlainLine(const char* p, DataVector& v) {
     const __m512i bytes = _mm512_loadu_si512(p);
     const __m512i digitValues = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
     const LineMasks m{_mm512_cmplt_epu8_mask(digitValues, _mm512_set1_epi8(10)),
-                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('.')),
-                      _mm512_cmple_epu8_mask(bytes, _mm512_set1_epi8(' ')),
-                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'))};
-    // The line ends at its first LF, which must come after Y; that LF alone decides where
-    // the next line starts, so the next line's reading need not wait for this one's.
-    if (m.lineFeed == 0) return nullptr;
-    const int lineFeed = std::countr_zero(m.lineFeed);
+                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(kDataSyntax.decimalPoint)),
+                      BlankMask(bytes),
+                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(kDataSyntax.lineEnd))};
+    // The line ends at its first line end, which must come after Y; that byte alone decides
+    // where the next line starts, so the next line's reading need not wait for this one's.
+    if (m.lineEnd == 0) return nullptr;
+    const int lineEnd = std::countr_zero(m.lineEnd);
     PlainRun x, y;
     if (!FindPlainRun(p, m, 0, x)) return nullptr;
     const int yStart = x.end + std::countr_one(m.blank >> x.end);
-    if (yStart >= lineFeed || !FindPlainRun(p, m, yStart, y)) return nullptr;
+    if (yStart >= lineEnd || !FindPlainRun(p, m, yStart, y)) return nullptr;
 
     std::uint64_t xDigits, yDigits;
     DigitValues(digitValues, x, y, xDigits, yDigits);
@@ -146,7 +161,7 @@ MORVIK_AVX512_TARGET inline const char* ReadPlainLine(const char* p, DataVector&
         return nullptr;
     }
     v = {xValue, yValue};
-    return p + lineFeed + 1;
+    return p + lineEnd + 1;
 }
 
 }  // namespace
@@ -160,7 +175,7 @@ MORVIK_AVX512_TARGET std::size_t ReadPlainLinesWide(const char*& p, const char* 
         if (next == nullptr) break;
         ++count;
         // Blanks before the next line (indentation, empty lines), where there are any.
-        for (line = next; line != end && static_cast<unsigned char>(*line) <= ' ';) ++line;
+        for (line = next; line != end && IsBlank(*line);) ++line;
     }
     p = line;
     return count;

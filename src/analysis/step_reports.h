@@ -16,7 +16,7 @@ namespace morvik {
 // Steps 1, 2 and 5 list at most this many vectors, one line each, after the line
 // ListingCapLine() announces. Every vector takes part in the computations and the chart.
 inline constexpr std::uint32_t kListedVectors = 100;
-std::string ListingCapLine();  // "(shown first 100 points)"
+std::string ListingCapLine();  // "(shown first <kListedVectors> points)"
 
 // Step 1: the file's name, the number of vectors and the first of them as read, in the raw
 // value format with the given decimal separator. Without vectors: the name and four empty

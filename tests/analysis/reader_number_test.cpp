@@ -101,6 +101,37 @@ TEST(ReaderNumberTest, WindowAndCutNumbersReadAlike) {
     EXPECT_GT(windowed, 100000);
 }
 
+// Text that holds no number is refused, never read as 0: nothing at all, a sign alone, and a
+// prefix that stops before its first byte (which the caller alone would otherwise have to
+// refuse). A mantissa without digits is a number, 0.
+TEST(ReaderNumberTest, EmptyNumberIsRefused) {
+    struct PrefixCase {
+        std::string text;
+        bool valid;
+        std::size_t read;  // bytes taken by a valid number
+    };
+    const PrefixCase cases[] = {
+        {"", false, 0},   {"+", false, 0},  {"-", false, 0}, {"x", false, 0},
+        {",5", false, 0}, {"+x", false, 0}, {". ", true, 1}, {"-e5 ", true, 3},
+    };
+    for (const PrefixCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Exactly as long as the text, so that a read beyond it shows under the sanitizer.
+        const std::vector<char> bytes(c.text.begin(), c.text.end());
+        const char* s = bytes.data();
+        double value = 1;
+        EXPECT_EQ(ReadNumberPrefix(s, bytes.data() + bytes.size(), value), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(static_cast<std::size_t>(s - bytes.data()), c.read);
+            EXPECT_EQ(value, 0.0);
+        }
+    }
+    // An empty run before a digit is still empty.
+    const char digit[] = "5";
+    double value = 1;
+    EXPECT_FALSE(ParseNumber(digit, digit, value));
+}
+
 // Random digit strings of up to 19 digits with every power the path takes, and numbers
 // built to lie near halfway points between doubles.
 TEST(ReaderNumberTest, PortableTwinDecidesAndRoundsLikeTheX87Path) {

@@ -147,7 +147,7 @@ TEST(StepReportsTest, DataSetsGiveTheReportsOfStepsTwoToFour) {
         const DimensionMeans means = SubtractMeans(vectors, count, zeroMean);
         EXPECT_EQ(SubtractMeanReport(means, zeroMean, count),
                   Concat({"Dimension mean:", "X dimension: " + c.MeanX, "Y dimension: " + c.MeanY,
-                          "", "Data set with zero mean:", "(shown first 100 points)", ""},
+                          "", "Data set with zero mean:", ListingCapLine(), ""},
                          c.VectorLines));
 
         const CovarianceMatrix m = ComputeCovarianceMatrix(zeroMean, count);
@@ -172,7 +172,9 @@ constexpr std::uint32_t kBeyondTheCap = kListedVectors + 50;
 
 TEST(StepReportsTest, TheCapLineNamesTheCap) {
     EXPECT_EQ(ListingCapLine(), "(shown first " + std::to_string(kListedVectors) + " points)");
-    EXPECT_EQ(ListingCapLine(), "(shown first 100 points)");  // the text users see today
+    // The cap users see today; every other test names it.
+    EXPECT_EQ(kListedVectors, 100u);
+    EXPECT_EQ(ListingCapLine(), "(shown first 100 points)");
 }
 
 TEST(StepReportsTest, ListsOnlyTheFirstZeroMeanVectorsUpToTheCap) {
@@ -198,8 +200,8 @@ TEST(StepReportsTest, ListsOnlyTheFirstZeroMeanVectorsUpToTheCap) {
 TEST(StepReportsTest, ReadDataSetListsTheVectorsAsRead) {
     const TVectors two = MakeVectors({{1500, -0.02}, {3, 4}});
     EXPECT_EQ(ReadDataSetReport("two.txt", two, 2, "."),
-              (std::vector<std::string>{"File: two.txt", "", "2 data vectors:",
-                                        "(shown first 100 points)", "", "1500; -0.02", "3; 4"}));
+              (std::vector<std::string>{"File: two.txt", "", "2 data vectors:", ListingCapLine(),
+                                        "", "1500; -0.02", "3; 4"}));
     EXPECT_EQ(ReadDataSetReport("two.txt", two, 2, ",").at(5), "1500; -0,02");
     // Nothing read: the file's name and four empty lines.
     EXPECT_EQ(ReadDataSetReport("empty.txt", TVectors(), 0, "."),
@@ -226,7 +228,7 @@ TEST(StepReportsTest, PrincipalComponentAndNewDataSetListTheFirstNewValues) {
     EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 7),
               (std::vector<std::string>{
                   "Principal component:", "red dashed line, vector = (1.000; -0.000)", "",
-                  "New data set:", "(shown first 100 points)", "", "0.000"}));
+                  "New data set:", ListingCapLine(), "", "0.000"}));
     EXPECT_EQ(report.back(), Fixed3(kListedVectors - 1));
 
     std::vector<std::string> step6 = report;

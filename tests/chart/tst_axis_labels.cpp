@@ -1,10 +1,11 @@
 // Axis labels in the "#,##0.###" style: the locale's separators, exact rounding, no
 // dependence on the C library's locale, Latin digits in every locale, and the step 1 listing's
-// exponent form.
+// exponent form. Axis ticks at tidy steps, never finer than the labels.
 
 #include <QTest>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "chart/view/axis_labels.h"
 
 using morvik::chart::AxisLabel;
+using morvik::chart::AxisTicks;
 
 class AxisLabelsTest : public QObject {
     Q_OBJECT
@@ -20,7 +22,48 @@ class AxisLabelsTest : public QObject {
     void followsTheLocale();
     void latinDigitsInEveryLocale_data();
     void latinDigitsInEveryLocale();
+    void ticksAtTidySteps_data();
+    void ticksAtTidySteps();
 };
+
+void AxisLabelsTest::ticksAtTidySteps_data() {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("lengthPixels");
+    QTest::addColumn<double>("minSpacing");
+    QTest::addColumn<QStringList>("labels");  // of the ticks, in the C locale
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("steps of 1") << 0.0 << 10.0 << 100.0 << 10.0
+                                << QStringList{"0", "1", "2", "3", "4", "5",
+                                               "6", "7", "8", "9", "10"};
+    QTest::newRow("steps of 2") << 0.0 << 10.0 << 100.0 << 15.0
+                                << QStringList{"0", "2", "4", "6", "8", "10"};
+    QTest::newRow("steps of 5 around zero")
+        << -10.0 << 10.0 << 100.0 << 20.0 << QStringList{"-10", "-5", "0", "5", "10"};
+    QTest::newRow("steps of 1000") << 0.0 << 5000.0 << 100.0 << 20.0
+                                   << QStringList{"0", "1,000", "2,000", "3,000", "4,000", "5,000"};
+    QTest::newRow("only ticks inside the range") << 0.3 << 2.9 << 100.0 << 40.0 << QStringList{"2"};
+    QTest::newRow("hundredths") << 0.985 << 1.031 << 100.0 << 20.0
+                                << QStringList{"0.99", "1", "1.01", "1.02", "1.03"};
+    // Room for a tick every 0.0001: still one every 0.001, or labels would repeat.
+    QTest::newRow("never finer than the labels")
+        << 0.9995 << 1.0025 << 500.0 << 10.0 << QStringList{"1", "1.001", "1.002"};
+    QTest::newRow("no width: the middle") << 3.0 << 3.0 << 100.0 << 10.0 << QStringList{"3"};
+    QTest::newRow("infinite end: none") << -inf << 1.0 << 100.0 << 10.0 << QStringList{};
+}
+
+void AxisLabelsTest::ticksAtTidySteps() {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, lengthPixels);
+    QFETCH(double, minSpacing);
+    QFETCH(QStringList, labels);
+    const std::vector<double> ticks = AxisTicks(minimum, maximum, lengthPixels, minSpacing);
+    QStringList written;
+    for (const double tick : ticks) written << AxisLabel(tick, QLocale::c());
+    QCOMPARE(written, labels);
+    for (std::size_t i = 1; i < ticks.size(); ++i) QVERIFY(ticks[i] > ticks[i - 1]);
+}
 
 void AxisLabelsTest::followsTheLocale_data() {
     QTest::addColumn<double>("value");

@@ -92,8 +92,8 @@ class AnimationTest : public QObject {
 
         QCOMPARE(f.form().ReportLines(),
                  QStringList({"Principal component:", "red dashed line, vector = (0.707; -0.707)",
-                              "", "New data set:", "(shown first 100 points)", "", "-1.414",
-                              "-1.414", "2.828"}));
+                              "", "New data set:", QString::fromStdString(morvik::ListingCapLine()),
+                              "", "-1.414", "-1.414", "2.828"}));
         QStringList expected = {"repaint", "repaint", PauseEvent(morvik::kProjectionLinesShownMs)};
         for (int k = 0; k < kProjection.frames; ++k)
             expected << "repaint" << PauseEvent(kProjection.pauseMs);
@@ -127,7 +127,7 @@ class AnimationTest : public QObject {
         WalkTo(f, AnalysisStep::PrincipalComponent);
         const QStringList report = f.form().ReportLines();
         QCOMPARE(report.size(), 6 + static_cast<int>(morvik::kListedVectors));
-        QCOMPARE(report[4], QStringLiteral("(shown first 100 points)"));
+        QCOMPARE(report[4], QString::fromStdString(morvik::ListingCapLine()));
         auto& model = f.form().Chart()->Model();
         QCOMPARE(model.Series3.Count(), std::size_t{kCount});
         QCOMPARE(model.Series4.Count(), std::size_t{kCount});

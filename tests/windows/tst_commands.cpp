@@ -11,6 +11,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "analysis/step_reports.h"
 #include "chart/view/chart_widget.h"
 #include "common/file_size_limit.h"
 #include "support/window_test_support.h"
@@ -57,8 +58,9 @@ class CommandsTest : public QObject {
             f.button("btnSaveCalc")->click();
         }
         QCOMPARE(ReadAll(files.path("step1.txt")),
-                 "File: " + longName.toUtf8() +
-                     "\r\n\r\n2 data vectors:\r\n(shown first 100 points)\r\n\r\n1; 2\r\n3; 4\r\n");
+                 "File: " + longName.toUtf8() + "\r\n\r\n2 data vectors:\r\n" +
+                     QByteArray::fromStdString(morvik::ListingCapLine()) +
+                     "\r\n\r\n1; 2\r\n3; 4\r\n");
     }
 
     void savedChartIsA24BitBitmapOfTheChart() {

@@ -184,7 +184,8 @@ QStringList LinePatterns(AnalysisStep step) {
     const QString f = kFixed3;
     switch (step) {
         case AnalysisStep::ReadDataSet:
-            return {R"(File: \S+)", "", R"(\d+ data vectors:)", Literal("(shown first 100 points)"),
+            return {R"(File: \S+)", "", R"(\d+ data vectors:)",
+                    Literal(morvik::ListingCapLine().c_str()),
                     RawValuePattern() + "; " + RawValuePattern()};
         case AnalysisStep::SubtractMean:
             return {Literal("Dimension mean:"),
@@ -192,7 +193,7 @@ QStringList LinePatterns(AnalysisStep step) {
                     "Y dimension: " + f,
                     "",
                     Literal("Data set with zero mean:"),
-                    Literal("(shown first 100 points)"),
+                    Literal(morvik::ListingCapLine().c_str()),
                     f + "; " + f};
         case AnalysisStep::CovarianceMatrix:
             return {Literal("Covariance matrix:"), "", f + "    " + f};
@@ -217,7 +218,7 @@ QStringList LinePatterns(AnalysisStep step) {
             Literal("red dashed line is the X-axis."),
             "",
             Literal("New data set:"),
-            Literal("(shown first 100 points)"),
+            Literal(morvik::ListingCapLine().c_str()),
             f};
 }
 
@@ -251,12 +252,16 @@ QString UnexpectedLayout(const QStringList& lines, AnalysisStep step, int count)
     switch (step) {
         case AnalysisStep::ReadDataSet:
             expected = {"File: set.txt", "", QStringLiteral("%1 data vectors:").arg(count),
-                        "(shown first 100 points)", ""};
+                        QString::fromStdString(morvik::ListingCapLine()), ""};
             break;
         case AnalysisStep::SubtractMean:
-            expected = {
-                "Dimension mean:",          kAnyShape, kAnyShape, "", "Data set with zero mean:",
-                "(shown first 100 points)", ""};
+            expected = {"Dimension mean:",
+                        kAnyShape,
+                        kAnyShape,
+                        "",
+                        "Data set with zero mean:",
+                        QString::fromStdString(morvik::ListingCapLine()),
+                        ""};
             break;
         case AnalysisStep::CovarianceMatrix:
             if (lines.size() != 4) return QStringLiteral("step 3 wrote %1 lines").arg(lines.size());
@@ -268,8 +273,12 @@ QString UnexpectedLayout(const QStringList& lines, AnalysisStep step, int count)
             return QString();
         case AnalysisStep::PrincipalComponent:
         case AnalysisStep::NewDataSet:
-            expected = {"Principal component:",     kAnyShape, "", "New data set:",
-                        "(shown first 100 points)", ""};
+            expected = {"Principal component:",
+                        kAnyShape,
+                        "",
+                        "New data set:",
+                        QString::fromStdString(morvik::ListingCapLine()),
+                        ""};
             break;
     }
     if (lines.size() != expected.size() + listed)

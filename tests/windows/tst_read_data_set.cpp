@@ -75,7 +75,8 @@ class ReadDataSetTest : public QObject {
         DataFiles files;
         f.form().OpenFile(files.write("two.txt", "1 2\r\n3 4\r\n"));
         QCOMPARE(f.form().ReportLines(),
-                 QStringList({"File: two.txt", "", "2 data vectors:", "(shown first 100 points)",
+                 QStringList({"File: two.txt", "",
+                              "2 data vectors:", QString::fromStdString(morvik::ListingCapLine()),
                               "", "1; 2", "3; 4"}));
         QVERIFY(f.form().LastStepSucceeded());
         auto& model = f.form().Chart()->Model();
@@ -171,7 +172,7 @@ class ReadDataSetTest : public QObject {
         const int listed = std::min(count, static_cast<int>(morvik::kListedVectors));
         QCOMPARE(report.size(), 5 + listed);
         QCOMPARE(report[2], QStringLiteral("%1 data vectors:").arg(count));
-        QCOMPARE(report[3], QStringLiteral("(shown first 100 points)"));
+        QCOMPARE(report[3], QString::fromStdString(morvik::ListingCapLine()));
         QCOMPARE(report.last(), QStringLiteral("%1; %2").arg(listed).arg(2 * listed + 1));
         auto& model = f.form().Chart()->Model();
         QCOMPARE(model.Series1.Count(), std::size_t(count));

@@ -16,7 +16,8 @@ std::vector<double> AxisTicks(double minimum, double maximum, double lengthPixel
     if (!(maximum > minimum)) return {static_cast<double>((Extended(minimum) + maximum) / 2)};
     const Extended width = Extended(maximum) - minimum;
     const Extended wanted = width * std::max(minSpacing, 1.0) / std::max(lengthPixels, 1.0);
-    Extended step = Pow(10, Floor(Log10(wanted)));
+    const Extended finestPower = -kAxisLabelDecimals;
+    Extended step = Pow(10, std::max(Floor(Log10(wanted)), finestPower));
     for (const Extended factor : {Extended(1), Extended(2), Extended(5), Extended(10)}) {
         if (step * factor >= wanted) {
             step *= factor;
@@ -41,13 +42,15 @@ QString AxisLabel(double value, const QLocale& locale) {
     // the locale has, only its decimal separator.
     if (std::fabs(value) >= 1e15)
         return QString::fromStdString(RawValue(value, separator.toStdString()));
-    // Fixed3 rounds the exact binary value half away from zero, as the report does, and writes
-    // "[-]digits.ddd" whatever locale the C library has.
-    const std::string fixed = Fixed3(value);
+    // FixedPoint rounds the exact binary value once, half away from zero, as the report does,
+    // and writes "[-]digits.ddd" whatever locale the C library has.
+    const std::string fixed = FixedPoint(value, kAxisLabelDecimals);
     const std::size_t sign = fixed.front() == '-' ? 1 : 0;
-    const std::size_t point = fixed.find('.');
-    const std::string_view integer(fixed.data() + sign, point - sign);
-    std::string_view fraction(fixed.data() + point + 1, fixed.size() - point - 1);
+    const std::size_t point = fixed.find('.');  // none without decimals
+    const std::string_view integer =
+        std::string_view(fixed).substr(sign, point == std::string::npos ? point : point - sign);
+    std::string_view fraction =
+        point == std::string::npos ? std::string_view() : std::string_view(fixed).substr(point + 1);
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
     QString text;
     // A value that rounds to zero has no sign.

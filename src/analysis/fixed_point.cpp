@@ -40,22 +40,26 @@ std::string ToDecimal(Uint128 n) {
     return text;
 }
 
-// Thousandths of value = Mantissa * 2^Exponent below 2^120, rounded half away from zero,
-// split into the integer part and the three decimals.
+constexpr std::uint64_t kPowersOfTen[kMaxFixedDecimals + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Value = Mantissa * 2^Exponent below 2^120 in units of 10^-decimals, rounded once, half away
+// from zero, and split into the integer part and the decimals.
 struct FixedParts {
     Uint128 Integer;
-    unsigned Thousandths;
+    std::uint64_t Decimals;  // below 10^decimals
 };
 
-FixedParts RoundToThousandths(BinaryValue v) {
+FixedParts RoundToDecimals(BinaryValue v, int decimals) {
     if (v.Exponent >= 0) return {Uint128{v.Mantissa} << v.Exponent, 0};
     const int shift = -v.Exponent;
-    // Mantissa * 1000 < 2^63, so a shift of 64 or more leaves less than one half.
-    if (shift >= 64) return {0, 0};
-    const Uint128 scaled = Uint128{v.Mantissa} * 1000;
+    const std::uint64_t unit = kPowersOfTen[decimals];
+    // Mantissa * unit < 2^83, so a shift of 84 or more leaves less than one half.
+    if (shift >= 84) return {0, 0};
+    const Uint128 scaled = Uint128{v.Mantissa} * unit;
     Uint128 rounded = scaled >> shift;
     if ((scaled >> (shift - 1)) & 1) ++rounded;  // the remainder is at least one half
-    return {rounded / 1000, static_cast<unsigned>(rounded % 1000)};
+    return {rounded / unit, static_cast<std::uint64_t>(rounded % unit)};
 }
 
 // All decimal digits of the integer Mantissa * 2^Exponent (Exponent >= 0), most significant
@@ -108,21 +112,26 @@ std::string ExponentForm(bool negative, BinaryValue v) {
 
 }  // namespace
 
-std::string Fixed3(double value) {
+std::string FixedPoint(double value, int decimals) {
     const bool negative = std::signbit(value);
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return negative ? "-INF" : "INF";
     const BinaryValue magnitude = Decompose(std::fabs(value));
     // 2^120 and above: a 53-bit mantissa with an exponent of 68 or more.
     if (magnitude.Exponent >= 68) return ExponentForm(negative, magnitude);
-    const FixedParts parts = RoundToThousandths(magnitude);
+    const FixedParts parts = RoundToDecimals(magnitude, decimals);
     std::string text = negative ? "-" : "";
     text += ToDecimal(parts.Integer);
+    if (decimals == 0) return text;
     text += '.';
-    text += static_cast<char>('0' + parts.Thousandths / 100);
-    text += static_cast<char>('0' + parts.Thousandths / 10 % 10);
-    text += static_cast<char>('0' + parts.Thousandths % 10);
+    for (int place = decimals - 1; place >= 0; --place) {
+        text += static_cast<char>('0' + parts.Decimals / kPowersOfTen[place] % 10);
+    }
     return text;
+}
+
+std::string Fixed3(double value) {
+    return FixedPoint(value, 3);
 }
 
 }  // namespace morvik

@@ -52,6 +52,34 @@ TEST(Fixed3Test, FormatsEveryMagnitudeExactly) {
     }
 }
 
+// Other decimal counts round once, from the exact binary value: never by way of three
+// decimals (0.1249 would become 0.125, then 0.13).
+TEST(FixedPointTest, RoundsOnceAtAnyDecimalCount) {
+    struct FixedPointCase {
+        double Value;
+        int Decimals;
+        const char* Expected;
+    };
+    const FixedPointCase cases[] = {
+        {0.1249, 2, "0.12"},
+        {-0.1249, 2, "-0.12"},
+        {0.125, 2, "0.13"},  // exact tie: away from zero
+        {2.675, 2, "2.67"},  // the double lies below the tie
+        {-0.004, 2, "-0.00"},
+        {0.5, 0, "1"},
+        {-0.4, 0, "-0"},
+        {123.456, 1, "123.5"},
+        {0.123456789, 9, "0.123456789"},
+        {0x1p-60, 9, "0.000000000"},
+        {0x1.fffffffffffffp119, 9, "1329227995784915725329854470603931648.000000000"},
+        {0x1p120, 2, " 1.3E+0036"},
+    };
+    for (const FixedPointCase& c : cases) {
+        EXPECT_EQ(FixedPoint(c.Value, c.Decimals), c.Expected)
+            << std::hexfloat << c.Value << " with " << c.Decimals << " decimals";
+    }
+}
+
 // The steps turn such values into an error before they reach the report; should one slip
 // through, it is written as a word, never as digits.
 TEST(Fixed3Test, WritesValuesOutsideItsDomainAsWords) {
