@@ -243,12 +243,17 @@ ChartLayout LayoutChart(const ChartModel& model, QSize size, const QFontMetrics&
     return layout;
 }
 
+namespace {
+
+// Stores a layout's automatic ranges into the axes, as the ranges of the last redraw.
 void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout) {
     if (layout.automaticY)
         model.LeftAxis.SetComputedRange(layout.automaticY->minimum, layout.automaticY->maximum);
     if (layout.automaticX)
         model.BottomAxis.SetComputedRange(layout.automaticX->minimum, layout.automaticX->maximum);
 }
+
+}  // namespace
 
 ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont& font,
                                   const QLocale& locale) {
