@@ -23,6 +23,7 @@
 #include "chart/view/chart_widget.h"
 #include "chart/view/marker_blitter.h"
 #include "chart/view/marker_planning.h"
+#include "tests/chart/marker_test_support.h"
 
 using morvik::chart::ChartModel;
 using morvik::chart::ChartWidget;
@@ -213,8 +214,8 @@ BENCHMARK(BM_SurveyReading)->Apply(OneAndTenMillionPoints);
 BENCHMARK(BM_SurveyReadingBaseline)->Apply(OneAndTenMillionPoints);
 
 // Drawing markers alone, 1M points of a cloud at size 2 on a 500 x 500 plot: the marker blitter
-// (which drops markers that later ones cover) against its baseline, QPainter drawing every
-// marker as a filled rectangle with an outline.
+// (which drops markers that later ones cover) against its baseline, the drawing tests'
+// reference: QPainter drawing every marker as a filled rectangle with an outline.
 struct MarkerCloud {
     std::vector<double> xs, ys;
     morvik::chart::AxisMapping x{-4, 4, 0, 499}, y{-4, 4, 499, 0};
@@ -228,7 +229,12 @@ struct MarkerCloud {
         }
     }
 };
-constexpr int kMarkerSize = 2;
+// Series1's markers at size 2.
+morvik::chart::MarkerStyle CloudMarkers() {
+    morvik::chart::MarkerStyle style = morvik::chart::kSeries1Look.marker;
+    style.size = 2;
+    return style;
+}
 
 void BM_DrawMarkers(benchmark::State& state) {
     const MarkerCloud cloud;
@@ -239,7 +245,7 @@ void BM_DrawMarkers(benchmark::State& state) {
     canvas.left = canvas.top = 0;
     canvas.right = canvas.bottom = 499;
     morvik::chart::MarkerScratch scratch;
-    const morvik::chart::MarkerStyle style{kMarkerSize, qRgb(0, 128, 255), qRgb(0, 0, 0)};
+    const morvik::chart::MarkerStyle style = CloudMarkers();
     for (auto _ : state) {
         image.fill(Qt::white);
         DrawMarkers(canvas, cloud.x, cloud.y, cloud.xs, cloud.ys, style, scratch);
@@ -284,17 +290,11 @@ BENCHMARK(BM_WalkCentresBaseline)->Unit(benchmark::kMillisecond);
 void BM_DrawMarkersBaseline(benchmark::State& state) {
     const MarkerCloud cloud;
     QImage image(500, 500, QImage::Format_RGB32);
+    const morvik::chart::MarkerStyle style = CloudMarkers();
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setPen(QPen(QColor(0, 0, 0), 1));
-        painter.setBrush(QColor(0, 128, 255));
-        for (std::size_t i = 0; i < cloud.xs.size(); ++i) {
-            const int cx = morvik::chart::RoundPixel(cloud.x.ToPixel(cloud.xs[i]));
-            const int cy = morvik::chart::RoundPixel(cloud.y.ToPixel(cloud.ys[i]));
-            painter.drawRect(
-                QRect(cx - kMarkerSize, cy - kMarkerSize, 2 * kMarkerSize, 2 * kMarkerSize));
-        }
+        PaintReferenceMarkers(painter, cloud.x, cloud.y, cloud.xs, cloud.ys, style);
         painter.end();
         benchmark::DoNotOptimize(image.bits());
     }

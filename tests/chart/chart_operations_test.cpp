@@ -125,6 +125,11 @@ TEST(ViewRangeTest, CountsTheDoublesOfARange) {
     EXPECT_EQ(DoublesInRange(1, 2), (std::uint64_t{1} << 52) + 1);
     EXPECT_EQ(DoublesInRange(-0.0, 0.0), 1u);  // one value on an axis
     EXPECT_EQ(DoublesInRange(-tiny, tiny), 3u);
+    // Up to and from zero, from either side and with either zero.
+    EXPECT_EQ(DoublesInRange(-tiny, -0.0), 2u);
+    EXPECT_EQ(DoublesInRange(-tiny, 0.0), 2u);
+    EXPECT_EQ(DoublesInRange(-0.0, tiny), 2u);
+    EXPECT_EQ(DoublesInRange(-2.0, -1.0), DoublesInRange(1.0, 2.0));
     EXPECT_EQ(DoublesInRange(-largest, largest), 2 * (Bits(largest) - Bits(0.0)) + 1);
     EXPECT_EQ(DoublesInRange(next, one), 0u);
     EXPECT_EQ(DoublesInRange(0, std::numeric_limits<double>::infinity()), 0u);
@@ -222,27 +227,63 @@ TEST(SetPointSizeTest, SetsBothPointSeriesAndRejectsSizesBelowOne) {
     SetPointSize(model, 2);
     EXPECT_EQ(model.Series1.PointerSize(), 2);
     EXPECT_EQ(model.Series3.PointerSize(), 2);
+    // Only the size changes; shape and colours stay.
+    MarkerStyle smaller = kSeries3Look.marker;
+    smaller.size = 2;
+    EXPECT_EQ(model.Series3.Marker(), smaller);
     SetPointSize(model, 0);
     EXPECT_EQ(model.Series1.PointerSize(), 2);
     EXPECT_EQ(model.Series3.PointerSize(), 2);
 }
 
+// The look of every series as the chart starts, each value written out: the one place a test
+// states the chart's colours and sizes (the others read series_look.h).
 TEST(ChartModelTest, SeriesHaveTheirKindsLooksAndTitles) {
-    ChartModel model;
-    EXPECT_EQ(model.Series1.Title(), "(Series1) DataSeries, points");
-    EXPECT_EQ(model.Series2.Title(), "(Series2) PrincipalComponent, line");
-    EXPECT_EQ(model.Series3.Title(), "(Series3) Projection Series, points");
-    EXPECT_EQ(model.Series4.Title(), "(Series4) Projection lines, (arrow series)");
-    EXPECT_EQ(model.Series1.Kind(), SeriesKind::Point);
-    EXPECT_EQ(model.Series2.Kind(), SeriesKind::Line);
-    EXPECT_EQ(model.Series4.Kind(), SeriesKind::Arrow);
-    EXPECT_EQ(model.Series1.PointerFill(), (Rgb{0, 128, 255}));
-    EXPECT_EQ(model.Series3.PointerFill(), (Rgb{0, 255, 0}));
-    EXPECT_EQ(model.Series1.PointerOutline(), (Rgb{0, 0, 0}));
-    EXPECT_EQ(model.Series2.Color(), (Rgb{255, 0, 0}));
-    EXPECT_EQ(model.Series2.PenStyle(), LineStyle::Dot);
-    EXPECT_EQ(model.Series4.Color(), (Rgb{255, 128, 0}));
-    EXPECT_EQ(model.Series4.PointerSize(), 1);
+    struct Expected {
+        const ChartSeries& series;
+        SeriesKind kind;
+        const char* title;
+        Rgb colour;
+        LineStyle pen;
+        MarkerStyle marker;
+    };
+    constexpr Rgb kBlack{0, 0, 0};
+    const ChartModel model;
+    const Expected table[] = {
+        {model.Series1,
+         SeriesKind::Point,
+         "(Series1) DataSeries, points",
+         {255, 0, 0},
+         LineStyle::Solid,
+         {MarkerShape::Square, 4, {0, 128, 255}, kBlack}},
+        {model.Series2,
+         SeriesKind::Line,
+         "(Series2) PrincipalComponent, line",
+         {255, 0, 0},
+         LineStyle::Dot,
+         {MarkerShape::Square, 4, kBlack, kBlack}},
+        {model.Series3,
+         SeriesKind::Point,
+         "(Series3) Projection Series, points",
+         {0, 128, 0},
+         LineStyle::Solid,
+         {MarkerShape::Square, 4, {0, 255, 0}, kBlack}},
+        {model.Series4,
+         SeriesKind::Arrow,
+         "(Series4) Projection lines, (arrow series)",
+         {255, 128, 0},
+         LineStyle::Solid,
+         {MarkerShape::Square, 1, {255, 255, 255}, {255, 128, 0}}},
+    };
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.title);
+        EXPECT_EQ(e.series.Title(), e.title);
+        EXPECT_EQ(e.series.Kind(), e.kind);
+        EXPECT_EQ(e.series.Color(), e.colour);
+        EXPECT_EQ(e.series.PenStyle(), e.pen);
+        EXPECT_EQ(e.series.Marker(), e.marker);
+        EXPECT_EQ(e.series.PointerSize(), e.marker.size);
+    }
 }
 
 }  // namespace

@@ -21,9 +21,12 @@
 #include "chart/view/marker_blitter.h"
 #include "chart/view/marker_planning.h"
 #include "chart/view/pixel_canvas.h"
+#include "marker_test_support.h"
 #include "series_test_support.h"
 
 using namespace morvik::chart;
+
+Q_DECLARE_METATYPE(morvik::chart::MarkerShape)
 
 namespace {
 
@@ -76,6 +79,15 @@ QString FirstDifference(const QImage& a, const QImage& b) {
     return {};
 }
 
+// The markers of both point series at size, as they are drawn in turn.
+struct SeriesMarkers {
+    MarkerStyle first = kSeries1Look.marker, second = kSeries3Look.marker;
+    SeriesMarkers(MarkerShape shape, int size) {
+        first.shape = second.shape = shape;
+        first.size = second.size = size;
+    }
+};
+
 // Vectors along a slanted line with some spread, around the origin, and their principal
 // direction: the step 5 frames of a data set.
 struct FrameData {
@@ -114,21 +126,25 @@ class ChartDrawingTest : public QObject {
 };
 
 void ChartDrawingTest::markersEqualQPainterRectangles_data() {
+    QTest::addColumn<MarkerShape>("shape");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("count");
     // Few points are drawn one by one; many take the filter that drops covered duplicates.
-    QTest::newRow("size 1, few") << 1 << 200;
-    QTest::newRow("size 2, few") << 2 << 300;
-    QTest::newRow("size 4, few") << 4 << 300;
-    QTest::newRow("size 9, few") << 9 << 50;
-    QTest::newRow("size 2, many") << 2 << 20000;
-    QTest::newRow("size 4, many") << 4 << 20000;
-    QTest::newRow("size 7, many") << 7 << 5000;
+    // Sizes up to 6 draw whole markers with a blitter of their own, larger ones row by row.
+    const MarkerShape square = MarkerShape::Square;
+    QTest::newRow("square, size 1, few") << square << 1 << 200;
+    QTest::newRow("square, size 2, few") << square << 2 << 300;
+    QTest::newRow("square, size 4, few") << square << 4 << 300;
+    QTest::newRow("square, size 9, few") << square << 9 << 50;
+    QTest::newRow("square, size 2, many") << square << 2 << 20000;
+    QTest::newRow("square, size 4, many") << square << 4 << 20000;
+    QTest::newRow("square, size 7, many") << square << 7 << 5000;
     // Each series large enough to be planned in two halves on two threads.
-    QTest::newRow("size 2, two threads") << 2 << 140000;
+    QTest::newRow("square, size 2, two threads") << square << 2 << 140000;
 }
 
 void ChartDrawingTest::markersEqualQPainterRectangles() {
+    QFETCH(MarkerShape, shape);
     QFETCH(int, size);
     QFETCH(int, count);
     std::mt19937 rng(static_cast<unsigned>(size * 1000 + count));
@@ -140,34 +156,21 @@ void ChartDrawingTest::markersEqualQPainterRectangles() {
         ys.push_back(py(rng));
     }
     // Two series in turn, as Series1 and Series3 are drawn, so overlap order shows.
-    const MarkerStyle styles[2] = {{size, qRgb(0, 128, 255), qRgb(0, 0, 0)},
-                                   {size, qRgb(0, 255, 0), qRgb(0, 0, 0)}};
+    const SeriesMarkers styles(shape, size);
     const std::size_t half = xs.size() / 2;
     const std::span<const double> xsAll(xs), ysAll(ys);
+    const std::span<const double> firstXs = xsAll.first(half), firstYs = ysAll.first(half);
+    const std::span<const double> secondXs = xsAll.subspan(half), secondYs = ysAll.subspan(half);
 
     QImage fast = WhiteImage();
     MarkerScratch scratch;
     const PixelCanvas canvas = CanvasOf(fast);
-    DrawMarkers(canvas, IdentityX(), IdentityY(), xsAll.first(half), ysAll.first(half), styles[0],
-                scratch);
-    DrawMarkers(canvas, IdentityX(), IdentityY(), xsAll.subspan(half), ysAll.subspan(half),
-                styles[1], scratch);
+    DrawMarkers(canvas, IdentityX(), IdentityY(), firstXs, firstYs, styles.first, scratch);
+    DrawMarkers(canvas, IdentityX(), IdentityY(), secondXs, secondYs, styles.second, scratch);
 
-    // QPainter draws on a larger image, so no marker reaches the device edge (where its
-    // stroker drops corner pixels); the plot rectangle of that drawing is the reference.
-    constexpr int kMargin = 32;
-    QImage large(kWidth + 2 * kMargin, kHeight + 2 * kMargin, QImage::Format_RGB32);
-    large.fill(Qt::white);
-    QPainter painter(&large);
-    painter.translate(kMargin, kMargin);
-    painter.setPen(QPen(QColor(0, 0, 0), 1));
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        painter.setBrush(QColor(styles[i < half ? 0 : 1].fill));
-        const int cx = RoundPixel(xs[i]), cy = RoundPixel(ys[i]);
-        painter.drawRect(QRect(cx - size, cy - size, 2 * size, 2 * size));
-    }
-    painter.end();
-    const QImage reference = PlotOnWhite(large, QPoint(kMargin, kMargin));
+    const QImage reference = ReferenceMarkerImage(
+        fast.size(), kPlot, IdentityX(), IdentityY(),
+        {{firstXs, firstYs, styles.first}, {secondXs, secondYs, styles.second}});
     QCOMPARE(FirstDifference(fast, reference), QString());
 }
 
@@ -243,7 +246,7 @@ void ChartDrawingTest::farAndInvalidPositionsAreSkippedSafely() {
     MarkerScratch scratch;
     const std::vector<double> xs = {inf, -inf, nan, big, -big, 1e12, 50, 3e9};
     const std::vector<double> ys = {50, 50, 50, 50, 50, 50, nan, -3e9};
-    DrawMarkers(canvas, IdentityX(), IdentityY(), xs, ys, {4, qRgb(0, 0, 255), 0}, scratch);
+    DrawMarkers(canvas, IdentityX(), IdentityY(), xs, ys, kSeries1Look.marker, scratch);
     QCOMPARE(FirstDifference(image, WhiteImage()), QString());
 
     // A line from far outside crossing the plot is drawn where it crosses, and only there.
@@ -279,14 +282,14 @@ void ChartDrawingTest::markersAtRatioTwoAreTheMarkersDoubled() {
     }
     const std::span<const double> xsAll(xs), ysAll(ys);
     const std::size_t half = xs.size() / 2;
-    const MarkerStyle styles[2] = {{size, qRgb(0, 128, 255), qRgb(0, 0, 0)},
-                                   {size, qRgb(0, 255, 0), qRgb(0, 0, 0)}};
+    const SeriesMarkers styles(MarkerShape::Square, size);
     auto draw = [&](QImage& image, int ratio) {
         MarkerScratch scratch;
         const PixelCanvas canvas = CanvasOf(image, ratio);
         const AxisMapping x = IdentityX().Scaled(ratio), y = IdentityY().Scaled(ratio);
-        DrawMarkers(canvas, x, y, xsAll.first(half), ysAll.first(half), styles[0], scratch, ratio);
-        DrawMarkers(canvas, x, y, xsAll.subspan(half), ysAll.subspan(half), styles[1], scratch,
+        DrawMarkers(canvas, x, y, xsAll.first(half), ysAll.first(half), styles.first, scratch,
+                    ratio);
+        DrawMarkers(canvas, x, y, xsAll.subspan(half), ysAll.subspan(half), styles.second, scratch,
                     ratio);
     };
     QImage single = WhiteImage();
@@ -307,7 +310,7 @@ void ChartDrawingTest::markersAtRatioTwoAreTheMarkersDoubled() {
         MarkerScratch scratch;
         const std::vector<double> at = {position};
         DrawMarkers(CanvasOf(image, 2), IdentityX().Scaled(2), IdentityY().Scaled(2), at, at,
-                    styles[0], scratch, 2);
+                    styles.first, scratch, 2);
         const int row = 2 * RoundPixel(position);
         int first = 0, last = 2 * kWidth - 1;
         while (image.pixel(first, row) == qRgb(255, 255, 255)) ++first;
@@ -336,8 +339,7 @@ void ChartDrawingTest::chartAtRatioTwoHasDoubleResolution() {
     model.Series4.SetActive(true);
     AddArrow(model.Series4, -5, 5, 5, 6);
     AddArrow(model.Series4, -1e300, 0, 1e300, 1);
-    const QRgb fill = qRgb(model.Series1.PointerFill().r, model.Series1.PointerFill().g,
-                           model.Series1.PointerFill().b);
+    const QRgb fill = PixelOf(model.Series1.Marker().fill);
     const QFont font;
     const QLocale locale = QLocale::c();
     ChartRenderer renderer;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "chart/model/series_look.h"
 #include "chart/view/chart_widget.h"
+#include "chart/view/pixel_canvas.h"
 
 using namespace morvik::chart;
 
@@ -15,8 +17,8 @@ namespace {
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kBlue = qRgb(0, 128, 255);
-const QRgb kLime = qRgb(0, 255, 0);
+const QRgb kDataPoint = PixelOf(kDataPointColour);
+const QRgb kProjectionPoint = PixelOf(kProjectionPointColour);
 
 std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
@@ -96,11 +98,11 @@ void ChartWidgetTest::automaticRangeIsStoredAndKeepsExtremeMarkersWhole() {
     // (Rows and columns off the marker centres, which grid lines may cross.)
     QCOMPARE(image.pixel(plot.left() + 1, plot.bottom() - 1), kBlack);
     QCOMPARE(image.pixel(plot.left() + 1, plot.bottom() - 3), kBlack);
-    QCOMPARE(image.pixel(plot.left() + 3, plot.bottom() - 3), kBlue);
+    QCOMPARE(image.pixel(plot.left() + 3, plot.bottom() - 3), kDataPoint);
     QCOMPARE(image.pixel(plot.left(), plot.bottom() - 3), kWhite);
     QCOMPARE(image.pixel(plot.left() + 3, plot.bottom()), kWhite);
     QCOMPARE(image.pixel(plot.right() - 1, plot.top() + 1), kBlack);
-    QCOMPARE(image.pixel(plot.right() - 3, plot.top() + 3), kBlue);
+    QCOMPARE(image.pixel(plot.right() - 3, plot.top() + 3), kDataPoint);
     QCOMPARE(image.pixel(plot.right(), plot.top() + 3), kWhite);
     QCOMPARE(image.pixel(plot.right() - 3, plot.top()), kWhite);
 }
@@ -124,7 +126,7 @@ void ChartWidgetTest::zeroWidthRangesDrawAtTheMiddle() {
         QCOMPARE(m.LeftAxis.Maximum(), 0.0);
     }
     const int middle = RoundPixel((static_cast<double>(plot.top()) + plot.bottom()) / 2);
-    QCOMPARE(image.pixel(plot.left() + 5, middle), kLime);
+    QCOMPARE(image.pixel(plot.left() + 5, middle), kProjectionPoint);
     QCOMPARE(image.pixel(plot.left() + 5, middle - 4), kBlack);
     QCOMPARE(image.pixel(plot.left() + 5, middle - 5), kWhite);
 }
@@ -159,10 +161,10 @@ void ChartWidgetTest::pointsOutsideARangeWithoutWidthAreNotDrawn() {
     const auto column = [&](double x) {
         return RoundPixel(plot.left() + (x + 10) / 20 * (plot.right() - plot.left()));
     };
-    QCOMPARE(image.pixel(column(-5) + 2, middle + 2), kBlue);
+    QCOMPARE(image.pixel(column(-5) + 2, middle + 2), kDataPoint);
     // Right of the drawn point's marker: nothing blue anywhere in the plot.
     const QRect rest(QPoint(column(-5) + 6, plot.top()), plot.bottomRight());
-    QVERIFY(!AnyPixel(image, rest, kBlue));
+    QVERIFY(!AnyPixel(image, rest, kDataPoint));
 }
 
 void ChartWidgetTest::zoomRestoreAndScrollFollowTheMouse() {
@@ -248,9 +250,9 @@ void ChartWidgetTest::repeatedZoomsNearACornerNeverCollapseAnAxis() {
                                 .arg(m.LeftAxis.Minimum(), 0, 'g', 17)
                                 .arg(m.LeftAxis.Maximum(), 0, 'g', 17)));
         // No point lies in the shown corner, so none may be drawn.
-        QVERIFY2(!AnyPixel(image, w_->PlotRect(), kBlue), qPrintable(QString::number(drag)));
+        QVERIFY2(!AnyPixel(image, w_->PlotRect(), kDataPoint), qPrintable(QString::number(drag)));
         // The saved picture is the same.
-        QVERIFY(!AnyPixel(w_->RenderImage(), w_->PlotRect(), kBlue));
+        QVERIFY(!AnyPixel(w_->RenderImage(), w_->PlotRect(), kDataPoint));
     }
     QVERIFY(refused > 0);  // the narrowest ranges were reached, and further zooms refused
     // Undoing still restores the fitted ranges.
@@ -345,10 +347,10 @@ void ChartWidgetTest::inactiveSeriesAreNotDrawn() {
     const QRect plot = w_->PlotRect();
     const QPoint centre(RoundPixel((plot.left() + plot.right()) / 2.0),
                         RoundPixel((plot.top() + plot.bottom()) / 2.0));
-    QCOMPARE(image.pixel(centre + QPoint(1, 1)), kBlue);
+    QCOMPARE(image.pixel(centre + QPoint(1, 1)), kDataPoint);
     m.Series3.SetActive(true);  // Series3 is drawn over Series1
     image = Painted(*w_);
-    QCOMPARE(image.pixel(centre + QPoint(1, 1)), kLime);
+    QCOMPARE(image.pixel(centre + QPoint(1, 1)), kProjectionPoint);
 }
 
 QTEST_MAIN(ChartWidgetTest)

@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "analysis/step_reports.h"
+#include "chart/model/series_look.h"
 #include "chart/view/chart_widget.h"
 #include "common/file_size_limit.h"
 #include "support/window_test_support.h"
@@ -78,10 +79,11 @@ class CommandsTest : public QObject {
         QVERIFY(image.loadFromData(bytes, "BMP"));
         QCOMPARE(image.size(), QSize(500, 500));
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+        const morvik::chart::Rgb data = morvik::chart::kDataPointColour;
         bool dataColour = false;
         for (int y = 0; y < image.height() && !dataColour; ++y) {
             for (int x = 0; x < image.width() && !dataColour; ++x)
-                dataColour = image.pixelColor(x, y) == QColor(0, 128, 255);
+                dataColour = image.pixelColor(x, y) == QColor(data.r, data.g, data.b);
         }
         QVERIFY(dataColour);
     }

@@ -1,13 +1,13 @@
 #include "chart/model/chart_model.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "analysis/numeric_error.h"
+#include "chart/model/stable_order.h"
 
 namespace morvik::chart {
 
@@ -30,21 +30,13 @@ void ChartAxis::SetComputedRange(double minimum, double maximum) {
     maximum_ = maximum;
 }
 
-namespace {
-
-// The doubles in their order as integers: -0 and +0 both 0, neighbours one apart.
-std::int64_t OrderKey(double v) {
-    const auto bits = std::bit_cast<std::int64_t>(v);
-    return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
-}
-
-}  // namespace
-
 std::uint64_t DoublesInRange(double minimum, double maximum) {
     if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum < minimum) return 0;
-    // At most 2 * 0x7FEFFFFFFFFFFFFF + 1: the difference fits in an unsigned 64-bit integer.
-    return static_cast<std::uint64_t>(OrderKey(maximum)) -
-           static_cast<std::uint64_t>(OrderKey(minimum)) + 1;
+    // Neighbouring doubles have neighbouring keys, except across zero: -0 shares +0's key, and
+    // the key it would have had lies unused between the negative doubles and zero. At most
+    // 2 * 0x7FEFFFFFFFFFFFFF + 1: the count fits in an unsigned 64-bit integer.
+    const std::uint64_t unusedKey = minimum < 0 && maximum >= 0 ? 1 : 0;
+    return OrderedKey(maximum) - OrderedKey(minimum) + 1 - unusedKey;
 }
 
 bool ViewRangeAllowed(const ChartAxis& axis, double minimum, double maximum, std::uint64_t pixels) {
@@ -56,27 +48,12 @@ bool ViewRangeAllowed(const ChartAxis& axis, double minimum, double maximum, std
 }
 
 ChartModel::ChartModel()
-    : Series1(*this, SeriesKind::Point, "(Series1) DataSeries, points"),
-      Series2(*this, SeriesKind::Line, "(Series2) PrincipalComponent, line"),
-      Series3(*this, SeriesKind::Point, "(Series3) Projection Series, points"),
-      Series4(*this, SeriesKind::Arrow, "(Series4) Projection lines, (arrow series)"),
+    : Series1(*this, SeriesKind::Point, "(Series1) DataSeries, points", kSeries1Look),
+      Series2(*this, SeriesKind::Line, "(Series2) PrincipalComponent, line", kSeries2Look),
+      Series3(*this, SeriesKind::Point, "(Series3) Projection Series, points", kSeries3Look),
+      Series4(*this, SeriesKind::Arrow, "(Series4) Projection lines, (arrow series)", kSeries4Look),
       BottomAxis(*this),
-      LeftAxis(*this) {
-    constexpr Rgb kBlack{0, 0, 0};
-    Series1.SetColor({255, 0, 0});
-    Series1.SetPointerFill({0, 128, 255});
-    Series1.SetPointerOutline(kBlack);
-    Series2.SetColor({255, 0, 0});
-    Series2.SetPenStyle(LineStyle::Dot);
-    Series3.SetColor({0, 128, 0});
-    Series3.SetPointerFill({0, 255, 0});
-    Series3.SetPointerOutline(kBlack);
-    Series4.SetColor({255, 128, 0});
-    Series4.SetPointerFill({255, 255, 255});
-    Series4.SetPointerOutline({255, 128, 0});
-    Series4.SetPointerSize(1);
-    dirty_ = false;  // nothing has been drawn yet, but the look set above is no change
-}
+      LeftAxis(*this) {}
 
 void ChartModel::SetChangedCallback(std::function<void()> callback) {
     changed_ = std::move(callback);

@@ -14,17 +14,12 @@
 #include "analysis/vectors.h"
 #include "chart/model/point_source.h"
 #include "chart/model/point_survey.h"
+#include "chart/model/series_look.h"
 #include "chart/model/uninitialised_allocator.h"
 
 namespace morvik::chart {
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 enum class SeriesKind { Point, Line, Arrow };
-enum class LineStyle { Solid, Dot };
 
 // The smallest and largest X and Y over a series (NaN values are skipped).
 struct ValueBounds {
@@ -45,7 +40,7 @@ class ChartModel;
 // threads may read at once; until PlacePendingPoints() they see waiting points at the end.
 class ChartSeries {
   public:
-    ChartSeries(ChartModel& owner, SeriesKind kind, std::string title);
+    ChartSeries(ChartModel& owner, SeriesKind kind, std::string title, const SeriesLook& look);
 
     SeriesKind Kind() const { return kind_; }
     const std::string& Title() const { return title_; }
@@ -96,17 +91,14 @@ class ChartSeries {
     // YValues in index order gives them (a point series only), so no redraw needs that pass.
     void ValuesChanged(const RunningBounds& bounds);
 
-    // Look.
-    int PointerSize() const { return pointerSize_; }  // HorizSize = VertSize; square of 2s+1
-    void SetPointerSize(int size);                    // sizes below 1 are rejected (ignored)
-    Rgb Color() const { return color_; }              // line / arrow colour
-    Rgb PointerFill() const { return fill_; }
-    Rgb PointerOutline() const { return outline_; }
-    LineStyle PenStyle() const { return penStyle_; }
-    void SetColor(Rgb c) { color_ = c; }
-    void SetPointerFill(Rgb c) { fill_ = c; }
-    void SetPointerOutline(Rgb c) { outline_ = c; }
-    void SetPenStyle(LineStyle s) { penStyle_ = s; }
+    // Look (series_look.h).
+    Rgb Color() const { return look_.colour; }  // line / arrow colour
+    LineStyle PenStyle() const { return look_.pen; }
+    const MarkerStyle& Marker() const { return look_.marker; }
+    int PointerSize() const { return look_.marker.size; }  // HorizSize = VertSize
+    // Sizes below 1 are rejected (ignored); so is a style of such a size.
+    void SetPointerSize(int size);
+    void SetMarker(const MarkerStyle& marker);
 
   private:
     // What is known about the order of the X values.
@@ -131,9 +123,7 @@ class ChartSeries {
     SeriesKind kind_;
     std::string title_;
     bool active_ = true;
-    int pointerSize_ = 4;
-    Rgb color_, fill_, outline_;
-    LineStyle penStyle_ = LineStyle::Solid;
+    SeriesLook look_;
     using Column = std::vector<double, UninitialisedAllocator<double>>;
     Column x_, y_, endX_, endY_;  // end columns only for arrows
     Order order_ = Order::Ascending;
@@ -168,10 +158,11 @@ class ChartModel {
     ChartModel(const ChartModel&) = delete;
     ChartModel& operator=(const ChartModel&) = delete;
 
-    ChartSeries Series1;   // the data points: squares filled RGB(0,128,255), black outline
-    ChartSeries Series2;   // the principal component line: red, dotted, 1 px, no markers
-    ChartSeries Series3;   // the projection points: squares filled lime, black outline
-    ChartSeries Series4;   // the projection lines: orange arrows, 1 px
+    // Their looks are kSeries1Look .. kSeries4Look (series_look.h).
+    ChartSeries Series1;   // the data points
+    ChartSeries Series2;   // the principal component line: dotted, 1 px, no markers
+    ChartSeries Series3;   // the projection points
+    ChartSeries Series4;   // the projection lines: arrows, 1 px
     ChartAxis BottomAxis;  // the X axis
     ChartAxis LeftAxis;    // the Y axis
 

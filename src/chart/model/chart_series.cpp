@@ -18,8 +18,13 @@ std::uint64_t NewSeriesIdentity() {
 }
 }  // namespace
 
-ChartSeries::ChartSeries(ChartModel& owner, SeriesKind kind, std::string title)
-    : owner_(owner), kind_(kind), title_(std::move(title)), identity_(NewSeriesIdentity()) {}
+ChartSeries::ChartSeries(ChartModel& owner, SeriesKind kind, std::string title,
+                         const SeriesLook& look)
+    : owner_(owner),
+      kind_(kind),
+      title_(std::move(title)),
+      look_(look),
+      identity_(NewSeriesIdentity()) {}
 
 void ChartSeries::SetActive(bool active) {
     if (active_ == active) return;
@@ -222,8 +227,14 @@ ValueBounds ChartSeries::Bounds() const {
 }
 
 void ChartSeries::SetPointerSize(int size) {
-    if (size < 1 || size == pointerSize_) return;
-    pointerSize_ = size;
+    MarkerStyle marker = look_.marker;
+    marker.size = size;
+    SetMarker(marker);
+}
+
+void ChartSeries::SetMarker(const MarkerStyle& marker) {
+    if (marker.size < 1 || marker == look_.marker) return;
+    look_.marker = marker;
     owner_.MarkChanged();
 }
 

@@ -39,7 +39,6 @@ MORVIK_AVX512_TARGET bool TryTakeEightAtATime(PointsSurvey& survey,
     const __m512i evens = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odds = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     __m512d minX = infinity, maxX = negativeInfinity, minY = infinity, maxY = negativeInfinity;
-    __m512i lowestKey = _mm512_set1_epi64(-1), highestKey = _mm512_setzero_si512();
     // Each X is compared with the one before it, the first with the last X taken before.
     __m512d previous = _mm512_set1_pd(survey.x.lastX);
     __mmask8 nan = 0, negativeZero = 0, descending = 0, positiveZeroY = 0, negativeZeroY = 0;
@@ -52,12 +51,6 @@ MORVIK_AVX512_TARGET bool TryTakeEightAtATime(PointsSurvey& survey,
         const __m512i xBits = _mm512_castpd_si512(x);
         nan |= _mm512_cmp_pd_mask(x, x, _CMP_UNORD_Q);
         negativeZero |= _mm512_cmpeq_epi64_mask(xBits, sign);
-        // OrderedKey: -0 + 0 is +0, so both zeros get one key.
-        const __m512i bits = _mm512_castpd_si512(_mm512_add_pd(x, zero));
-        const __m512i key =
-            _mm512_xor_si512(bits, _mm512_or_si512(_mm512_srai_epi64(bits, 63), sign));
-        lowestKey = _mm512_min_epu64(lowestKey, key);
-        highestKey = _mm512_max_epu64(highestKey, key);
         const __m512d before =
             _mm512_castsi512_pd(_mm512_alignr_epi64(xBits, _mm512_castpd_si512(previous), 7));
         descending |= _mm512_cmp_pd_mask(x, before, _CMP_LT_OQ);
@@ -81,8 +74,8 @@ MORVIK_AVX512_TARGET bool TryTakeEightAtATime(PointsSurvey& survey,
         return false;
 
     XOrderSurvey& x = survey.x;
-    const auto lowest = FirstLane<std::uint64_t>(lowestKey, std::less<>());
-    const auto highest = FirstLane<std::uint64_t>(highestKey, std::greater<>());
+    // Without NaN the keys keep the order of the values: the extreme keys are the bounds' keys.
+    const std::uint64_t lowest = OrderedKey(bounds.minX), highest = OrderedKey(bounds.maxX);
     if (lowest < x.lowestKey) x.lowestKey = lowest;
     if (highest > x.highestKey) x.highestKey = highest;
     x.negativeZero |= negativeZero != 0;

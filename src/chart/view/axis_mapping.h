@@ -24,7 +24,20 @@ class AxisMapping {
     // double, so the difference never becomes infinite; a zero scale puts values at the middle.
     struct Terms {
         double base = 0, pre = 0, offset = 0, scale = 0;
-        double ToPixel(double value) const { return base + (value * pre - offset) * scale; }
+        double ToPixel(double value) const {
+            double pixel;
+            ToPixels(value, pixel);
+            return pixel;
+        }
+        // The same for one double or eight at once (__m512d, in the marker planning's vector
+        // walk), so both map every value with the same operations. The build contracts no
+        // product and sum into one fused operation (-ffp-contract=off), so they round alike.
+        // Written to an out-parameter: returning a vector type from code built without AVX-512
+        // would change the calling convention.
+        template <class Values>
+        void ToPixels(const Values& values, Values& pixels) const {
+            pixels = base + (values * pre - offset) * scale;
+        }
     };
     // The pixel position as a double: NaN for NaN, possibly far outside or infinite; callers
     // range-check before converting to int.
@@ -50,10 +63,13 @@ class AxisMapping {
     Terms terms_;
 };
 
+// Pixel positions round to the nearest pixel (halves upwards) by adding kRoundingBias + 0.5
+// and truncating: for |p| < 2^30 the sum is positive, where truncating is rounding down.
+inline constexpr int kRoundingBias = 1 << 30;
+
 // Rounds a pixel position already checked to lie well within the int range (|p| < 2^30).
 inline int RoundPixel(double p) {
-    constexpr double kBias = 1 << 30;
-    return static_cast<int>(p + (kBias + 0.5)) - (1 << 30);
+    return static_cast<int>(p + (kRoundingBias + 0.5)) - kRoundingBias;
 }
 
 }  // namespace morvik::chart

@@ -27,9 +27,6 @@ const QColor kGridColor(160, 160, 160);
 const QColor kFrameColor(0, 0, 0);
 const QColor kBevelShadow(128, 128, 128);
 
-std::uint32_t Pixel(Rgb c) {
-    return qRgb(c.r, c.g, c.b);
-}
 QColor ToQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
@@ -125,7 +122,7 @@ void DrawLineSeries(QImage& image, const ChartSeries& series, const DeviceDrawin
 
 void DrawArrowSeries(const ChartSeries& series, const DeviceDrawing& d) {
     DrawSegments(d.canvas, d.x, d.y, series.XValues(), series.YValues(), series.EndXValues(),
-                 series.EndYValues(), Pixel(series.Color()), d.penWidth);
+                 series.EndYValues(), PixelOf(series.Color()), d.penWidth);
 }
 
 // The automatic range of one axis for a plot of lengthPixels: the bounds of the active series,
@@ -243,12 +240,17 @@ ChartLayout LayoutChart(const ChartModel& model, QSize size, const QFontMetrics&
     return layout;
 }
 
+namespace {
+
+// Stores a layout's automatic ranges into the axes, as the ranges of the last redraw.
 void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout) {
     if (layout.automaticY)
         model.LeftAxis.SetComputedRange(layout.automaticY->minimum, layout.automaticY->maximum);
     if (layout.automaticX)
         model.BottomAxis.SetComputedRange(layout.automaticX->minimum, layout.automaticX->maximum);
 }
+
+}  // namespace
 
 ChartLayout ChartRenderer::Render(ChartModel& model, QImage& image, const QFont& font,
                                   const QLocale& locale) {
@@ -373,10 +375,9 @@ void ChartRenderer::Paint(const ChartModel& model, const ChartLayout& layout, QI
     lastPlacement_->canvas.bits = nullptr;
     auto drawPoints = [&](const ChartSeries& s, CachedPlan& cache) {
         if (!s.Active()) return;
-        const MarkerStyle style{s.PointerSize(), Pixel(s.PointerFill()), Pixel(s.PointerOutline())};
         DrawPlannedMarkers(device.canvas,
                            PlanOf(s, cache, device.canvas, device.x, device.y, device.ratio),
-                           style);
+                           s.Marker());
     };
     drawPoints(model.Series1, plans_[0]);
     if (model.Series2.Active()) DrawLineSeries(image, model.Series2, device);

@@ -49,9 +49,6 @@ struct ChartLayout {
 ChartLayout LayoutChart(const ChartModel& model, QSize size, const QFontMetrics& fm,
                         const QLocale& locale);
 
-// Stores a layout's automatic ranges into the axes, as the ranges of the last redraw.
-void StoreAutomaticRanges(ChartModel& model, const ChartLayout& layout);
-
 class ChartRenderer {
   public:
     ChartRenderer() = default;

@@ -1,11 +1,12 @@
 #include "chart/view/marker_blitter.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <array>
+#include <utility>
 
 #include "analysis/cpu_features.h"
 #include "chart/view/marker_planning.h"
+#include "chart/view/marker_rows.h"
 #include "parallel/two_parts.h"
 
 namespace morvik::chart {
@@ -16,105 +17,96 @@ constexpr int kMaxFilteredSize = 64;
 // Below this many points, clearing the filter's buffer costs more than it saves.
 constexpr std::size_t kMinFilteredCount = 2048;
 
-struct MarkerRows {
-    std::vector<std::uint32_t> outline, middle;  // outline rows, rows through the fill
-    MarkerRows(const MarkerShape& shape, const MarkerStyle& style) {
-        const int w = shape.before + shape.after + 1;
-        const int edge = std::min(shape.outlineWidth, w);
-        outline.assign(w, style.outline);
-        middle.assign(w, style.fill);
-        std::fill_n(middle.begin(), edge, style.outline);
-        std::fill_n(middle.end() - edge, edge, style.outline);
-    }
-};
+// Sizes up to this have a whole-marker blitter of their own, which draws almost every marker of
+// a chart; larger ones are rare.
+constexpr int kMaxWholeSize = 6;
 
-template <int S>
+// A marker of the unscaled box of Size, drawn whole: MarkerRowOf's rows, known when compiling,
+// so each run is a few plain stores.
+template <MarkerShape Shape, int Size, int Row>
+[[gnu::always_inline]] inline void BlitWholeRow(std::uint32_t* row, std::uint32_t fill,
+                                                std::uint32_t outline) {
+    constexpr MarkerBox kBox = UnscaledMarkerBox(Size);
+    constexpr MarkerRow kRow = MarkerRowOf(Shape, kBox, Row);
+    WriteMarkerRow(kRow, 0, kBox.Side(), row, fill, outline);
+}
+
+template <MarkerShape Shape, int Size, int... Row>
+[[gnu::always_inline]] inline void BlitWholeRows(std::uint32_t* topLeft, std::ptrdiff_t stride,
+                                                 std::uint32_t fill, std::uint32_t outline,
+                                                 std::integer_sequence<int, Row...>) {
+    (BlitWholeRow<Shape, Size, Row>(topLeft + Row * stride, fill, outline), ...);
+}
+
+template <MarkerShape Shape, int Size>
 void BlitWhole(std::uint32_t* topLeft, std::ptrdiff_t stride, std::uint32_t fill,
                std::uint32_t outline) {
-    constexpr int kW = 2 * S + 1;
-    std::uint32_t* row = topLeft;
-    for (int x = 0; x < kW; ++x) row[x] = outline;
-    for (int r = 1; r < kW - 1; ++r) {
-        row += stride;
-        row[0] = outline;
-        for (int x = 1; x < kW - 1; ++x) row[x] = fill;
-        row[kW - 1] = outline;
-    }
-    row += stride;
-    for (int x = 0; x < kW; ++x) row[x] = outline;
+    BlitWholeRows<Shape, Size>(topLeft, stride, fill, outline,
+                               std::make_integer_sequence<int, UnscaledMarkerBox(Size).Side()>{});
 }
 
 using WholeBlitter = void (*)(std::uint32_t*, std::ptrdiff_t, std::uint32_t, std::uint32_t);
 
-WholeBlitter WholeBlitterFor(int size) {
-    switch (size) {
-        case 1:
-            return BlitWhole<1>;
-        case 2:
-            return BlitWhole<2>;
-        case 3:
-            return BlitWhole<3>;
-        case 4:
-            return BlitWhole<4>;
-        case 5:
-            return BlitWhole<5>;
-        case 6:
-            return BlitWhole<6>;
-        default:
-            return nullptr;
+template <MarkerShape Shape, int... Size>
+constexpr std::array<WholeBlitter, sizeof...(Size)> WholeBlitters(
+    std::integer_sequence<int, Size...>) {
+    return {BlitWhole<Shape, Size + 1>...};
+}
+
+// The whole-marker blitters of Shape for the sizes 1 to kMaxWholeSize.
+template <MarkerShape Shape>
+WholeBlitter WholeBlitterOfSize(int size) {
+    static constexpr auto kBySize =
+        WholeBlitters<Shape>(std::make_integer_sequence<int, kMaxWholeSize>{});
+    return size >= 1 && size <= kMaxWholeSize ? kBySize[static_cast<std::size_t>(size - 1)]
+                                              : nullptr;
+}
+
+// The whole-marker blitter of a marker in box, if there is one: for the unscaled box of a
+// small size.
+WholeBlitter WholeBlitterFor(MarkerShape shape, const MarkerBox& box) {
+    if (box != UnscaledMarkerBox(box.before)) return nullptr;
+    switch (shape) {
+        case MarkerShape::Square:
+            return WholeBlitterOfSize<MarkerShape::Square>(box.before);
     }
+    return nullptr;
 }
 
 class Blitter {
   public:
-    Blitter(const PixelCanvas& canvas, const MarkerShape& shape, const MarkerStyle& style)
+    Blitter(const PixelCanvas& canvas, const MarkerBox& box, const MarkerStyle& style)
         : c_(canvas),
-          shape_(shape),
-          style_(style),
-          rows_(shape, style),
-          whole_(shape.outlineWidth == 1 && shape.before == shape.after
-                     ? WholeBlitterFor(shape.before)
-                     : nullptr) {}
+          box_(box),
+          shape_(style.shape),
+          fill_(PixelOf(style.fill)),
+          outline_(PixelOf(style.outline)),
+          whole_(WholeBlitterFor(style.shape, box)) {}
 
     void Draw(int cx, int cy) const {
-        const int x0 = cx - shape_.before, x1 = cx + shape_.after;
-        const int y0 = cy - shape_.before, y1 = cy + shape_.after;
+        const int x0 = cx - box_.before, x1 = cx + box_.after;
+        const int y0 = cy - box_.before, y1 = cy + box_.after;
         if (whole_ && x0 >= c_.left && x1 <= c_.right && y0 >= c_.top && y1 <= c_.bottom) {
-            whole_(c_.Row(y0) + x0, c_.stride, style_.fill, style_.outline);
+            whole_(c_.Row(y0) + x0, c_.stride, fill_, outline_);
             return;
         }
         const int cx0 = std::max(x0, c_.left), cx1 = std::min(x1, c_.right);
         const int cy0 = std::max(y0, c_.top), cy1 = std::min(y1, c_.bottom);
         if (cx0 > cx1 || cy0 > cy1) return;
-        const std::size_t bytes = static_cast<std::size_t>(cx1 - cx0 + 1) * sizeof(std::uint32_t);
-        const int t = shape_.outlineWidth;
-        for (int y = cy0; y <= cy1; ++y) {
-            const bool outlineRow = y < y0 + t || y > y1 - t;
-            const auto& source = outlineRow ? rows_.outline : rows_.middle;
-            std::memcpy(c_.Row(y) + cx0, source.data() + (cx0 - x0), bytes);
-        }
+        for (int y = cy0; y <= cy1; ++y)
+            WriteMarkerRow(MarkerRowOf(shape_, box_, y - y0), cx0 - x0, cx1 - x0 + 1,
+                           c_.Row(y) + cx0, fill_, outline_);
     }
 
   private:
     const PixelCanvas& c_;
+    MarkerBox box_;
     MarkerShape shape_;
-    MarkerStyle style_;
-    MarkerRows rows_;
+    std::uint32_t fill_, outline_;
     WholeBlitter whole_;
 };
 
 }  // namespace
-
-MarkerShape ScaledMarkerShape(int size, double ratio) {
-    // At ratio 1 this is the plain 2s+1 square with a one-pixel outline.
-    MarkerShape shape;
-    shape.outlineWidth = std::max(1, static_cast<int>(std::lround(ratio)));
-    const long side = std::max(std::lround((2.0 * size + 1) * ratio), 2L * shape.outlineWidth + 1);
-    shape.before = static_cast<int>(side / 2);
-    shape.after = static_cast<int>(side - 1 - shape.before);
-    shape.shift = side % 2 == 0 ? 0.5 : 0.0;
-    return shape;
-}
 
 MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
                              std::size_t n, bool twoParts, int size, double ratio,
@@ -130,19 +122,19 @@ MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, co
     plan.centres.clear();
     active_ = !canvas.Empty() && n > 0 && size >= 1 && ratio > 0;
     if (!active_) return;
-    const MarkerShape shape = ScaledMarkerShape(size, ratio);
-    const int areaLeft = canvas.left - shape.after, areaTop = canvas.top - shape.after;
-    const int areaWidth = canvas.right - canvas.left + 1 + shape.before + shape.after;
-    const int areaHeight = canvas.bottom - canvas.top + 1 + shape.before + shape.after;
+    const MarkerBox box = ScaledMarkerBox(size, ratio);
+    const int areaLeft = canvas.left - box.after, areaTop = canvas.top - box.after;
+    const int areaWidth = canvas.right - canvas.left + 1 + box.before + box.after;
+    const int areaHeight = canvas.bottom - canvas.top + 1 + box.before + box.after;
     plan.areaLeft = areaLeft;
     plan.areaTop = areaTop;
     plan.areaWidth = areaWidth;
     // An even side rounds positions half a pixel further on, folded into the mappings so the
     // per-point work is the same for every side.
     auto shifted = [&](const AxisMapping& m) {
-        if (shape.shift == 0) return m;
-        return AxisMapping(m.Minimum(), m.Maximum(), m.PixelAtMin() + shape.shift,
-                           m.PixelAtMax() + shape.shift);
+        if (box.shift == 0) return m;
+        return AxisMapping(m.Minimum(), m.Maximum(), m.PixelAtMin() + box.shift,
+                           m.PixelAtMax() + box.shift);
     };
     grid_.x = shifted(x).PixelTerms();
     grid_.y = shifted(y).PixelTerms();
@@ -155,7 +147,7 @@ MarkerPlanner::MarkerPlanner(const PixelCanvas& canvas, const AxisMapping& x, co
     grid_.width = static_cast<unsigned>(areaWidth);
     grid_.height = static_cast<unsigned>(areaHeight);
     areaSize_ = static_cast<std::size_t>(areaWidth) * areaHeight;
-    filtered_ = std::max(shape.before, shape.after) <= kMaxFilteredSize && n >= kMinFilteredCount;
+    filtered_ = std::max(box.before, box.after) <= kMaxFilteredSize && n >= kMinFilteredCount;
     wide_ = cpu::HasAvx512();
     if (!filtered_) {
         for (auto& centres : scratch.centres) centres.clear();
@@ -259,17 +251,9 @@ void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapp
 void DrawPlannedMarkers(const PixelCanvas& canvas, const MarkerPlan& plan,
                         const MarkerStyle& style) {
     if (canvas.Empty() || plan.centres.empty()) return;
-    const Blitter blitter(canvas, ScaledMarkerShape(plan.size, plan.ratio), style);
+    const Blitter blitter(canvas, ScaledMarkerBox(plan.size, plan.ratio), style);
     for (const std::int32_t key : plan.centres)
         blitter.Draw(key % plan.areaWidth + plan.areaLeft, key / plan.areaWidth + plan.areaTop);
-}
-
-void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
-                 std::span<const double> xs, std::span<const double> ys, const MarkerStyle& style,
-                 MarkerScratch& scratch, double ratio) {
-    MarkerPlan plan;
-    PlanMarkers(canvas, x, y, xs, ys, style.size, scratch, plan, ratio);
-    DrawPlannedMarkers(canvas, plan, style);
 }
 
 }  // namespace morvik::chart

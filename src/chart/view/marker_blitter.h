@@ -1,8 +1,8 @@
 #pragma once
-// Square point markers written straight into the pixels: each marker is 2s+1 pixels wide and
-// high, a one-pixel outline around the fill, centred on the rounded pixel of its point, and
-// clipped to the canvas' clip rectangle. The result equals drawing the markers one by one in
-// point order with a one-pixel pen and a fill brush.
+// Point markers written straight into the pixels: each marker is a MarkerStyle's shape in its
+// box (marker_rows.h), a one-pixel outline around the fill, centred on the rounded pixel of its
+// point, and clipped to the canvas' clip rectangle. The result equals drawing the markers one
+// by one in point order with a one-pixel pen and a fill brush.
 // On a high-density canvas (device pixels per logical pixel, ratio != 1) the axis mappings give
 // device pixels and the marker is scaled: about (2s+1) * ratio pixels wide with an outline of
 // about ratio pixels, so it looks as at ratio 1, only sharper.
@@ -14,18 +14,13 @@
 #include <vector>
 
 #include "analysis/position_sink.h"
+#include "chart/model/series_look.h"
 #include "chart/model/uninitialised_allocator.h"
 #include "chart/view/axis_mapping.h"
 #include "chart/view/marker_planning.h"
 #include "chart/view/pixel_canvas.h"
 
 namespace morvik::chart {
-
-struct MarkerStyle {
-    int size = 4;  // half the side less the centre pixel
-    std::uint32_t fill = 0;
-    std::uint32_t outline = 0;
-};
 
 // Reusable buffers, so a redraw allocates nothing once they have grown: one set for each of
 // the two halves of the points that large series are split into.
@@ -38,7 +33,8 @@ struct MarkerScratch {
 // What a series of markers leaves on a canvas: the centres of the markers that show, in
 // drawing order, as offsets into the area of the centres that can touch the clip rectangle.
 // It depends on the positions, the mappings, the clip rectangle, the size and the ratio, not on
-// the colours or the pixels underneath, so a series that does not move keeps its plan.
+// the shape, the colours or the pixels underneath, so a series that does not move keeps its
+// plan.
 struct MarkerPlan {
     int areaLeft = 0, areaTop = 0, areaWidth = 1;
     int size = 0;
@@ -87,23 +83,8 @@ class MarkerPlanner final : public PositionSink {
 void PlanMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
                  std::span<const double> xs, std::span<const double> ys, int size,
                  MarkerScratch& scratch, MarkerPlan& plan, double ratio = 1.0);
-// Draws the markers of plan in style (its size is the plan's).
+// Draws the markers of plan in style (their size is the plan's).
 void DrawPlannedMarkers(const PixelCanvas& canvas, const MarkerPlan& plan,
                         const MarkerStyle& style);
-
-// PlanMarkers and DrawPlannedMarkers in one.
-void DrawMarkers(const PixelCanvas& canvas, const AxisMapping& x, const AxisMapping& y,
-                 std::span<const double> xs, std::span<const double> ys, const MarkerStyle& style,
-                 MarkerScratch& scratch, double ratio = 1.0);
-
-// The device pixels of a marker: it spans [c - before, c + after] in both directions around
-// its centre pixel c = round(position + shift). An even side has no middle pixel, so its
-// centre lies half a pixel off and the shift rounds the position to the nearer pair.
-struct MarkerShape {
-    int before = 0, after = 0;
-    int outlineWidth = 1;
-    double shift = 0;
-};
-MarkerShape ScaledMarkerShape(int size, double ratio);
 
 }  // namespace morvik::chart

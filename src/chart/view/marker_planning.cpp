@@ -36,26 +36,23 @@ std::size_t WalkCentres(const CentreGrid& grid, const double* xs, const double* 
 #if MORVIK_HAS_AVX512_CODE
 
 // In two stages a block at a time. First the centres of eight points at a time are mapped,
-// range-checked and rounded in vector registers with the scalar operations' exact steps (no
-// fused multiply-add), and those inside the area are packed into a small buffer in index order.
-// Then the buffer is walked backwards, keeping centres. Kept apart, the two stages each run at
-// their own pace: the keeping, whose loads and stores land all over the covered map, no longer
-// waits on the vector work of every eighth point.
+// range-checked and rounded in vector registers with the scalar operations' exact steps, and those
+// inside the area are packed into a small buffer in index order. Then the buffer is walked
+// backwards, keeping centres. Kept apart, the two stages each run at their own pace: the keeping,
+// whose loads and stores land all over the covered map, no longer waits on the vector work of every
+// eighth point.
 MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const double* xs,
                                                  const double* ys, std::size_t count,
                                                  std::int32_t* out, std::uint8_t* seen) {
     // A block's centres fit the core's first-level cache beside the points just written.
     constexpr std::size_t kBlockGroups = 256;
     const CentreGrid w = grid;
-    const __m512d xBase = _mm512_set1_pd(w.x.base), xPre = _mm512_set1_pd(w.x.pre);
-    const __m512d xOffset = _mm512_set1_pd(w.x.offset), xScale = _mm512_set1_pd(w.x.scale);
-    const __m512d yBase = _mm512_set1_pd(w.y.base), yPre = _mm512_set1_pd(w.y.pre);
-    const __m512d yOffset = _mm512_set1_pd(w.y.offset), yScale = _mm512_set1_pd(w.y.scale);
     const __m512d loX = _mm512_set1_pd(w.loX), hiX = _mm512_set1_pd(w.hiX);
     const __m512d loY = _mm512_set1_pd(w.loY), hiY = _mm512_set1_pd(w.hiY);
-    const __m512d bias = _mm512_set1_pd((1 << 30) + 0.5);  // RoundPixel's
-    const __m256i left = _mm256_set1_epi32((1 << 30) + w.left);
-    const __m256i top = _mm256_set1_epi32((1 << 30) + w.top);
+    // RoundPixel's steps; the bias comes off with the area's corner.
+    const __m512d bias = _mm512_set1_pd(kRoundingBias + 0.5);
+    const __m256i left = _mm256_set1_epi32(kRoundingBias + w.left);
+    const __m256i top = _mm256_set1_epi32(kRoundingBias + w.top);
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w.width));
     const __m256i height = _mm256_set1_epi32(static_cast<int>(w.height));
     // Eight more than a block holds: each group's store writes all eight lanes.
@@ -66,14 +63,9 @@ MORVIK_AVX512_TARGET std::size_t WalkCentresWide(const CentreGrid& grid, const d
         const std::size_t begin = end - 8 * std::min(kBlockGroups, end / 8);
         std::size_t found = 0;
         for (std::size_t i = begin; i < end; i += 8) {
-            const __m512d px = _mm512_add_pd(
-                xBase,
-                _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(xs + i), xPre), xOffset),
-                              xScale));
-            const __m512d py = _mm512_add_pd(
-                yBase,
-                _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(ys + i), yPre), yOffset),
-                              yScale));
+            __m512d px, py;
+            w.x.ToPixels(_mm512_loadu_pd(xs + i), px);
+            w.y.ToPixels(_mm512_loadu_pd(ys + i), py);
             const __mmask8 inside =
                 _mm512_cmp_pd_mask(px, loX, _CMP_GT_OQ) & _mm512_cmp_pd_mask(px, hiX, _CMP_LT_OQ) &
                 _mm512_cmp_pd_mask(py, loY, _CMP_GT_OQ) & _mm512_cmp_pd_mask(py, hiY, _CMP_LT_OQ);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chart/model/series_look.h"
+
 namespace morvik::chart {
 
 struct PixelCanvas {
@@ -15,5 +17,10 @@ struct PixelCanvas {
     bool Empty() const { return right < left || bottom < top; }
     std::uint32_t* Row(int y) const { return bits + y * stride; }
 };
+
+// The pixel of colour c: opaque 0xAARRGGBB, as QImage's RGB32 format holds it.
+constexpr std::uint32_t PixelOf(Rgb c) {
+    return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
 
 }  // namespace morvik::chart
