@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -59,6 +60,12 @@ int main(int argc, char* argv[]) {
         }
         lastPause = clock.nsecsElapsed();
     });
+    // A window's file dialogs read their folder in the background as the window is made, and
+    // name each file's type from Qt's MIME database, which Qt loads on its first use: on
+    // Windows by parsing its built-in compressed copy, a second or more under wine, on a
+    // thread beside the opening. That belongs to the program's start, not to opening a file,
+    // so it is done before anything is timed.
+    QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
     QTemporaryDir dir;
     std::printf("%-10s %-4s %12s %8s %14s %14s %14s %14s\n", "vectors", "step", "step ms", "frames",
                 "ms per frame", "median frame", "redraw ms", "peak RSS MiB");
