@@ -10,11 +10,13 @@ namespace {
 constexpr const char* kReading = "Reading data...";
 constexpr const char* kCalculating = "Calculating...";
 
-// Every enumerator has its row, at its own position.
+// Every enumerator has its row, at its own position. (Whether a row names its computation is
+// not checked here: GCC cannot compare a member function pointer in a constant expression
+// when built with UndefinedBehaviorSanitizer. A row without one fails every walk test.)
 constexpr bool InStepOrder(const StepRows& rows) {
     for (int i = 0; i < kStepCount; ++i) {
         if (StepIndex(rows[i].Id) != i || rows[i].Name == nullptr ||
-            rows[i].Computation == nullptr || rows[i].ProcessCaption == nullptr)
+            rows[i].ProcessCaption == nullptr)
             return false;
     }
     return true;
